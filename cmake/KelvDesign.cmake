@@ -1,0 +1,28 @@
+# Build steps shared by the design and the tests' own small designs.
+
+# kelv_layout_header(<design.json> <out_dir> <header_var>)
+# Generates <out_dir>/layout/<module>.h from the design data's item list.
+function(kelv_layout_header json out_dir header_var)
+  file(READ ${json} content)
+  string(JSON module GET "${content}" module)
+  set(header ${out_dir}/layout/${module}.h)
+  add_custom_command(
+    OUTPUT ${header}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}/layout
+    COMMAND gen_layout ${json} ${header}
+    DEPENDS gen_layout ${json}
+    COMMENT "Layout header of ${module}"
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${json})
+  set(${header_var} ${header} PARENT_SCOPE)
+endfunction()
+
+# kelv_didat_path(<design.json> <out_var>)
+# The file the kernel reads for this design data: m_<n20>_<n10>.didat in the
+# program's design-data folder, named after the registration name.
+function(kelv_didat_path json out_var)
+  file(READ ${json} content)
+  string(JSON name GET "${content}" name)
+  string(REGEX REPLACE "^work_" "" stem "${name}")
+  set(${out_var} ${KELV_DIDAT_DIR}/${stem}.didat PARENT_SCOPE)
+endfunction()

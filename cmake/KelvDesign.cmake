@@ -26,3 +26,37 @@ function(kelv_didat_path json out_var)
   string(REGEX REPLACE "^work_" "" stem "${name}")
   set(${out_var} ${KELV_DIDAT_DIR}/${stem}.didat PARENT_SCOPE)
 endfunction()
+
+# kelv_yosys_netlist(<out.json> TOP <module> SOURCES <file.v>... [BLACKBOXES <file.v>...])
+# Yosys turns the synthesizable Verilog of SOURCES into the word-level
+# netlists (JSON) that the kernel simulates; BLACKBOXES are modules with
+# processes, of which only the ports are read. Memories stay memory cells with
+# combinational read ports; flip-flops stay plain, their enables and
+# synchronous resets become multiplexers; a multiplexer input that is all x
+# (don't care) gives way to the other.
+function(kelv_yosys_netlist out)
+  cmake_parse_arguments(arg "" "TOP" "SOURCES;BLACKBOXES" ${ARGN})
+  find_program(YOSYS yosys REQUIRED)
+  set(script)
+  if(arg_BLACKBOXES)
+    string(JOIN " " blackboxes ${arg_BLACKBOXES})
+    list(APPEND script "read_verilog -lib ${blackboxes}")
+  endif()
+  string(JOIN " " sources ${arg_SOURCES})
+  list(APPEND script
+    "read_verilog ${sources}"
+    "hierarchy -check -top ${arg_TOP}"
+    "proc"
+    "opt -nodffe -nosdff -mux_undef"
+    "memory -nomap -nordff"
+    "opt -nodffe -nosdff -mux_undef"
+    "opt_clean -purge"
+    "write_json -compat-int ${out}")
+  string(JOIN "$<SEMICOLON> " script ${script})
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${YOSYS} -q -p "${script}"
+    DEPENDS ${arg_SOURCES} ${arg_BLACKBOXES}
+    COMMENT "Netlist of ${arg_TOP}"
+    VERBATIM)
+endfunction()

@@ -88,6 +88,15 @@ inline void drive(kiv_driver* driver, const kiv_pair* source, int width)
     kiv_driver_vfirst_trans(driver, 0, width - 1);
 }
 
+// Continuous assignment (after its line report): drive the net from the
+// source, then arm its event record for the next change of the source.
+inline void continuous_assign(kiv_driver* driver, const kiv_pair* source, int width,
+                              kiv_event* event)
+{
+    drive(driver, source, width);
+    event->armed = 1;
+}
+
 }  // namespace kiv
 
 #endif  // KIV_FORMS_H

@@ -1,0 +1,58 @@
+// Array element entry points of module code: the storage range of an
+// element, for a write, and the read of an element.
+#include <algorithm>
+
+#include "descriptors.h"
+#include "fourstate/select.h"
+#include "kiv.h"
+
+namespace fs = kelv::fourstate;
+
+namespace {
+
+// Position of the element at `index` in the array's storage, counted in
+// elements; -1 when the index has an unknown bit or lies outside the array.
+// Index kind 1 is a signed integer, any other an unsigned vector.
+int64_t element_position(const kiv_array_desc* array, const kiv_pair* index, int index_width,
+                         int index_kind)
+{
+    const fs::ConstVec i{index, static_cast<uint32_t>(index_width), index_kind == 1};
+    if (fs::has_unknown(i)) return -1;
+    const int64_t value = fs::to_int(i);
+    const int64_t first = std::min(array->left, array->right);
+    const int64_t last = std::max(array->left, array->right);
+    return value < first || value > last ? -1 : value - first;
+}
+
+}  // namespace
+
+void kiv_vlog_generic_convert_array_indices(kiv_pair* high, kiv_pair* low,
+                                            const kiv_elem_desc* element,
+                                            const kiv_array_desc* array, int, int,
+                                            const kiv_pair* index, int index_width,
+                                            int index_kind)
+{
+    const int64_t position = element_position(array, index, index_width, index_kind);
+    if (position < 0) {
+        kelv::fill_x(high, 32);
+        kelv::fill_x(low, 32);
+        return;
+    }
+    const uint32_t first_bit = static_cast<uint32_t>(position) * element->width;
+    *low = {first_bit, 0};
+    *high = {first_bit + element->width - 1, 0};
+}
+
+void kiv_vlog_generic_get_array_select_value(kiv_pair* result, int element_width,
+                                             const kiv_pair* array_value,
+                                             const kiv_elem_desc* element,
+                                             const kiv_array_desc* array, int, int,
+                                             const kiv_pair* index, int index_width,
+                                             int index_kind)
+{
+    const uint32_t width = static_cast<uint32_t>(element_width);
+    const int64_t position = element_position(array, index, index_width, index_kind);
+    if (position < 0) return kelv::fill_x(result, width);
+    fs::part_select({result, width}, {array_value, array->count * element->width},
+                    position * element->width);
+}

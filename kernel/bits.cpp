@@ -1,0 +1,34 @@
+#include "bits.h"
+
+namespace kelv {
+
+bool copy_bits(kiv_pair* dst, uint32_t dst_bit, const kiv_pair* src, uint32_t src_bit,
+               uint32_t count)
+{
+    bool changed = false;
+    while (count != 0) {
+        kiv_pair& to = dst[dst_bit / 32];
+        const uint32_t shift = dst_bit % 32;
+        const uint32_t n = count < 32 - shift ? count : 32 - shift;
+        const uint32_t mask = low_mask(n) << shift;
+        const kiv_pair from = bits_at(src, src_bit, n);
+        const kiv_pair now{(to.value & ~mask) | (from.value << shift),
+                           (to.unknown & ~mask) | (from.unknown << shift)};
+        changed |= now.value != to.value || now.unknown != to.unknown;
+        to = now;
+        dst_bit += n;
+        src_bit += n;
+        count -= n;
+    }
+    return changed;
+}
+
+void fill_x(kiv_pair* dst, uint32_t width)
+{
+    for (uint32_t i = 0; i < pairs_for(width); ++i) {
+        const uint32_t mask = low_mask(width - 32 * i);
+        dst[i] = {mask, mask};
+    }
+}
+
+}  // namespace kelv

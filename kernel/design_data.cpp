@@ -1,0 +1,373 @@
+#include "design_data.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "bits.h"
+#include "design_error.h"
+#include "design_items.h"
+#include "module_body.h"
+
+namespace kelv {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* format_name = "kelvengine-didat";
+constexpr int format_version = 1;
+constexpr uint32_t max_width = 65536;
+constexpr uint64_t max_storage_bits = uint64_t{1} << 26;
+
+// The item (or instance) being read: every error names it.
+struct Where {
+    const std::string& file;
+    const std::string& item;
+
+    [[noreturn]] void fail(const std::string& what) const
+    {
+        throw DesignDataError(file, item, what);
+    }
+};
+
+json parse_file(const std::string& file)
+{
+    const Where where{file, {}};
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) where.fail("is a directory, not a file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) where.fail(std::string("cannot open file: ") + std::strerror(errno));
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) where.fail("cannot read file");
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+        where.fail("empty file");
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        const std::string what = e.what();  // "[json.exception.parse_error.101] parse error at ..."
+        const std::size_t start = what.find("] ");
+        where.fail("malformed JSON: " +
+                   (start == std::string::npos ? what : what.substr(start + 2)));
+    }
+}
+
+void check_fields(const json& object, const Where& where, std::initializer_list<const char*> known)
+{
+    for (const auto& [key, value] : object.items()) {
+        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+            where.fail("unknown field '" + key + "'");
+    }
+}
+
+const json& required(const json& object, const char* field, const Where& where)
+{
+    const auto it = object.find(field);
+    if (it == object.end()) where.fail(std::string("missing field '") + field + "'");
+    return *it;
+}
+
+const std::string& string_field(const json& object, const char* field, const Where& where)
+{
+    const json& value = required(object, field, where);
+    if (!value.is_string()) where.fail(std::string("field '") + field + "' is not a string");
+    return value.get_ref<const std::string&>();
+}
+
+int64_t integer(const json& value, const char* field, const Where& where)
+{
+    if (!value.is_number_integer() ||
+        (value.is_number_unsigned() && value.get<uint64_t>() > INT64_MAX))
+        where.fail(std::string("field '") + field + "' is not an integer");
+    return value.get<int64_t>();
+}
+
+uint32_t width_field(const json& item, const Where& where)
+{
+    const int64_t width = integer(required(item, "width", where), "width", where);
+    if (width < 1 || width > max_width)
+        where.fail("width " + std::to_string(width) + " is out of range 1 to " +
+                   std::to_string(max_width));
+    return static_cast<uint32_t>(width);
+}
+
+// A start value: a JSON integer, or a string of 0 1 x z digits, most
+// significant first; zero-extended to `width` bits.
+std::vector<kiv_pair> start_value(const json& init, uint32_t width, const Where& where)
+{
+    std::vector<kiv_pair> value(pairs_for(width), kiv_pair{0, 0});
+    if (init.is_number_unsigned() || (init.is_number_integer() && init.get<int64_t>() >= 0)) {
+        const uint64_t n = init.get<uint64_t>();
+        if (width < 64 && (n >> width) != 0)
+            where.fail("start value " + std::to_string(n) + " does not fit in " +
+                       std::to_string(width) + " bits");
+        value[0].value = static_cast<uint32_t>(n);
+        if (value.size() > 1) value[1].value = static_cast<uint32_t>(n >> 32);
+        return value;
+    }
+    if (!init.is_string() || init.get_ref<const std::string&>().empty())
+        where.fail("start value is neither a non-negative integer nor a string of 0, 1, x, z");
+    const std::string& digits = init.get_ref<const std::string&>();
+    if (digits.size() > width)
+        where.fail("start value has " + std::to_string(digits.size()) +
+                   " digits, more than the width " + std::to_string(width));
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const std::size_t bit = digits.size() - 1 - i;
+        const uint32_t mask = 1u << (bit % 32);
+        kiv_pair& pair = value[bit / 32];
+        switch (digits[i]) {
+        case '0': break;
+        case '1': pair.value |= mask; break;
+        case 'x':
+        case 'X':
+            pair.value |= mask;
+            pair.unknown |= mask;
+            break;
+        case 'z':
+        case 'Z': pair.unknown |= mask; break;
+        default:
+            where.fail(std::string("start value has the digit '") + digits[i] +
+                       "'; only 0, 1, x, z");
+        }
+    }
+    return value;
+}
+
+void read_signal(const json& j, Item& item, const Where& where)
+{
+    if (item.kind == ItemKind::variable)
+        check_fields(j, where, {"kind", "name", "width", "signed", "init", "port"});
+    else
+        check_fields(j, where, {"kind", "name", "width", "init", "port"});
+    item.width = width_field(j, where);
+    if (const auto s = j.find("signed"); s != j.end()) {
+        if (!s->is_boolean()) where.fail("field 'signed' is not true or false");
+        item.is_signed = s->get<bool>();
+    }
+    if (const auto init = j.find("init"); init != j.end())
+        item.init = start_value(*init, item.width, where);
+    if (const auto port = j.find("port"); port != j.end()) {
+        if (*port == "input")
+            item.port = PortDirection::input;
+        else if (*port == "output")
+            item.port = PortDirection::output;
+        else
+            where.fail("field 'port' is neither \"input\" nor \"output\"");
+    }
+}
+
+void read_array(const json& j, Item& item, const Where& where)
+{
+    check_fields(j, where, {"kind", "name", "width", "range", "init"});
+    item.width = width_field(j, where);
+    const json& range = required(j, "range", where);
+    if (!range.is_array() || range.size() != 2) where.fail("field 'range' is not [left, right]");
+    const int64_t left = integer(range[0], "range", where);
+    const int64_t right = integer(range[1], "range", where);
+    if (left < INT32_MIN || left > INT32_MAX || right < INT32_MIN || right > INT32_MAX)
+        where.fail("range bound out of the 32-bit range");
+    const uint64_t count = static_cast<uint64_t>(std::max(left, right) - std::min(left, right)) + 1;
+    if (count * item.width > max_storage_bits)
+        where.fail("array of " + std::to_string(count * item.width) + " bits is larger than " +
+                   std::to_string(max_storage_bits));
+    item.array = {static_cast<int32_t>(left), static_cast<int32_t>(right),
+                  static_cast<uint32_t>(count)};
+    item.element = {item.width, pairs_for(item.width)};
+    if (const auto init = j.find("init"); init != j.end())
+        item.init = start_value(*init, item.width, where);
+}
+
+// The item that a field names, which must be of one of `kinds`.
+std::size_t reference(const ModuleData& m, const json& j, const char* field, const Where& where,
+                      std::initializer_list<ItemKind> kinds, const char* what)
+{
+    const std::string& name = string_field(j, field, where);
+    const Item* target = m.find(name);
+    if (!target)
+        where.fail(std::string("field '") + field + "' names '" + name + "', which is no item");
+    if (std::find(kinds.begin(), kinds.end(), target->kind) == kinds.end())
+        where.fail(std::string("field '") + field + "' names '" + name + "', which is not " + what);
+    return static_cast<std::size_t>(target - m.items.data());
+}
+
+std::vector<Trigger> read_triggers(const ModuleData& m, const json& j, const Where& where)
+{
+    const json& on = required(j, "on", where);
+    if (!on.is_array() || on.empty()) where.fail("field 'on' is not a non-empty list");
+    std::vector<Trigger> triggers;
+    for (const json& t : on) {
+        if (!t.is_object()) where.fail("an entry of 'on' is not an object");
+        check_fields(t, where, {"signal", "edge"});
+        const std::size_t signal =
+            reference(m, t, "signal", where, {ItemKind::variable, ItemKind::net, ItemKind::array},
+                      "a variable, net or array");
+        const std::string& edge = string_field(t, "edge", where);
+        Trigger trigger{signal, Edge::change};
+        if (edge == "posedge")
+            trigger.edge = Edge::posedge;
+        else if (edge == "negedge")
+            trigger.edge = Edge::negedge;
+        else if (edge != "change")
+            where.fail("edge '" + edge + "' is none of posedge, negedge, change");
+        if (trigger.edge != Edge::change && m.items[signal].kind == ItemKind::array)
+            where.fail("edge '" + edge + "' of array '" + m.items[signal].name +
+                       "'; an array has only 'change'");
+        triggers.push_back(trigger);
+    }
+    return triggers;
+}
+
+void read_references(ModuleData& m, const json& j, Item& item, const Where& where)
+{
+    switch (item.kind) {
+    case ItemKind::event:
+        check_fields(j, where, {"kind", "name", "process", "on"});
+        item.target = reference(m, j, "process", where, {ItemKind::process}, "a process");
+        item.on = read_triggers(m, j, where);
+        break;
+    case ItemKind::driver:
+        check_fields(j, where, {"kind", "name", "net"});
+        item.target = reference(m, j, "net", where, {ItemKind::net}, "a net");
+        break;
+    case ItemKind::task:
+        check_fields(j, where, {"kind", "name", "wait_points"});
+        if (const auto points = j.find("wait_points"); points != j.end()) {
+            if (!points->is_array()) where.fail("field 'wait_points' is not a list");
+            for (const json& point : *points) {
+                if (!point.is_object()) where.fail("an entry of 'wait_points' is not an object");
+                check_fields(point, where, {"on"});
+                item.wait_points.push_back(read_triggers(m, point, where));
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+void read_items(ModuleData& m, const json& doc)
+{
+    const std::vector<LayoutItem> layout_items = read_layout_items(doc, m.file);
+    m.layout = compute_layout(layout_items);
+    std::array<std::size_t, 8> counts{};
+    for (const LayoutItem& li : layout_items) {
+        Item item;
+        item.name = li.name;
+        item.kind = li.kind;
+        item.ordinal = counts[static_cast<std::size_t>(li.kind)]++;
+        m.index.emplace(item.name, m.items.size());
+        m.items.push_back(std::move(item));
+    }
+    m.processes = counts[static_cast<std::size_t>(ItemKind::process)];
+    m.tasks = counts[static_cast<std::size_t>(ItemKind::task)];
+
+    // Widths first, so that references may name items declared later.
+    const json& list = doc["items"];
+    for (std::size_t i = 0; i < m.items.size(); ++i) {
+        Item& item = m.items[i];
+        const Where where{m.file, item.name};
+        switch (item.kind) {
+        case ItemKind::variable:
+        case ItemKind::net: read_signal(list[i], item, where); break;
+        case ItemKind::array: read_array(list[i], item, where); break;
+        case ItemKind::process:
+        case ItemKind::counter: check_fields(list[i], where, {"kind", "name"}); break;
+        default: break;
+        }
+    }
+    for (std::size_t i = 0; i < m.items.size(); ++i)
+        read_references(m, list[i], m.items[i], Where{m.file, m.items[i].name});
+}
+
+void read_instances(ModuleData& m, const json& doc)
+{
+    const auto list = doc.find("instances");
+    if (list == doc.end()) return;
+    if (!list->is_array()) throw DesignDataError(m.file, "", "field 'instances' is not a list");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& j = (*list)[i];
+        const std::string position = "instance #" + std::to_string(i);
+        if (!j.is_object()) throw DesignDataError(m.file, position, "not an object");
+        InstanceData instance;
+        instance.name = string_field(j, "name", Where{m.file, position});
+        const Where where{m.file, instance.name};
+        check_fields(j, where, {"name", "module", "ports"});
+        if (m.find(instance.name) ||
+            std::any_of(m.instances.begin(), m.instances.end(),
+                        [&](const InstanceData& other) { return other.name == instance.name; }))
+            where.fail("name used twice");
+        instance.module = string_field(j, "module", where);
+        if (const auto ports = j.find("ports"); ports != j.end()) {
+            if (!ports->is_object()) where.fail("field 'ports' is not an object");
+            for (const auto& [port, signal] : ports->items()) {
+                if (!signal.is_string())
+                    where.fail("port '" + port + "' is not connected to a name");
+                instance.ports.emplace_back(port, signal.get<std::string>());
+            }
+        }
+        m.instances.push_back(std::move(instance));
+    }
+}
+
+void read_body(ModuleData& m, const json& doc)
+{
+    for (const auto& [key, value] : doc.items()) {
+        if (key == "format" || key == "version" || key == "name" || key == "module" ||
+            key == "items" || key == "instances")
+            continue;
+        const ModuleBody* kind = find_module_body(key);
+        if (!kind) throw DesignDataError(m.file, "", "unknown field '" + key + "'");
+        if (m.body)
+            throw DesignDataError(m.file, "", "field '" + key + "' is a second module body");
+        for (const Item& item : m.items) {
+            if (item.kind != ItemKind::variable && item.kind != ItemKind::net &&
+                item.kind != ItemKind::array)
+                throw DesignDataError(m.file, item.name,
+                                      "a module with field '" + key + "' has no " +
+                                          std::string(item_kind_name(item.kind)) + " items");
+        }
+        m.body = kind->read(value, m);
+    }
+}
+
+}  // namespace
+
+const Item* ModuleData::find(std::string_view name) const
+{
+    const auto it = index.find(std::string(name));
+    return it == index.end() ? nullptr : &items[it->second];
+}
+
+ModuleData read_module_data(const std::string& file, const std::string& name)
+{
+    const json doc = parse_file(file);
+    const Where top{file, {}};
+    if (!doc.is_object()) top.fail("not a JSON object");
+    const std::string& format = string_field(doc, "format", top);
+    if (format != format_name) top.fail("format '" + format + "' is not '" + format_name + "'");
+    const int64_t version = integer(required(doc, "version", top), "version", top);
+    if (version != format_version)
+        top.fail("version " + std::to_string(version) + " is not " +
+                 std::to_string(format_version));
+
+    ModuleData m;
+    m.file = file;
+    m.name = string_field(doc, "name", top);
+    if (m.name != name)
+        top.fail("names module '" + m.name + "' but is registered as '" + name + "'");
+    m.module = string_field(doc, "module", top);
+    read_items(m, doc);
+    read_instances(m, doc);
+    read_body(m, doc);
+    return m;
+}
+
+}  // namespace kelv

@@ -1,0 +1,60 @@
+// Formatted output entry points of module code: a display statement's line
+// on standard output, and the same text formatted into a register.
+#include <algorithm>
+#include <cstdarg>
+#include <string>
+
+#include "bits.h"
+#include "format/display_format.h"
+#include "kiv.h"
+#include "output.h"
+
+namespace {
+
+// The text of the current call; reused, so a call allocates only when a
+// text is longer than every one before it.
+std::string& fresh_text()
+{
+    static std::string text;
+    text.clear();
+    return text;
+}
+
+// Stores `text` right-aligned in the `width`-bit result, 8 bits per
+// character, the last character in bits 7..0; only the last width / 8
+// characters fit.
+void store_text(kiv_pair* result, uint32_t width, const std::string& text)
+{
+    for (uint32_t i = 0; i < kelv::pairs_for(width); ++i) result[i] = {0, 0};
+    const std::size_t count = std::min<std::size_t>(text.size(), width / 8);
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto c = static_cast<unsigned char>(text[text.size() - 1 - k]);
+        result[k / 4].value |= uint32_t{c} << (8 * (k % 4));
+    }
+}
+
+}  // namespace
+
+void kiv_vlogfile_write(int, int, int, const char* format, int count, kiv_task_scope* scope, ...)
+{
+    std::string& text = fresh_text();
+    va_list args;
+    va_start(args, scope);
+    kelv::DisplayArguments arguments(args, count - 1);
+    kelv::format_display(text, format, arguments);
+    va_end(args);
+    kelv::output_line(text);
+}
+
+kiv_pair* kiv_vlogfile_sformat_isreg(kiv_pair* result, int result_width, const char* format, int,
+                                     int, int count, kiv_instance* inst, ...)
+{
+    std::string& text = fresh_text();
+    va_list args;
+    va_start(args, inst);
+    kelv::DisplayArguments arguments(args, count - 1);
+    kelv::format_display(text, format, arguments);
+    va_end(args);
+    store_text(result, static_cast<uint32_t>(result_width), text);
+    return result;
+}

@@ -1,0 +1,293 @@
+#include "netlist/cells.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "bits.h"
+#include "fourstate/arith.h"
+#include "fourstate/compare.h"
+#include "fourstate/logic.h"
+#include "fourstate/select.h"
+#include "fourstate/shift.h"
+#include "scheduler.h"
+
+namespace kelv::netlist {
+
+namespace {
+
+namespace fs = fourstate;
+
+// How an operand of a cell is extended: Yosys cells follow the Verilog
+// rules, signed only when both operands of a binary operator are.
+bool operand_signed(const CellPlan& plan, std::size_t input)
+{
+    switch (plan.kind) {
+    case CellKind::shl:
+    case CellKind::shr:
+    case CellKind::bit_not:
+    case CellKind::logic_not:
+    case CellKind::reduce_and:
+    case CellKind::reduce_bool: return input == 0 && plan.a_signed;
+    case CellKind::mux:
+    case CellKind::pmux:
+    case CellKind::buffer: return false;
+    default: return plan.a_signed && plan.b_signed;
+    }
+}
+
+// A combinational cell of one or two operands, or a two-way multiplexer:
+// Y from its inputs.
+class Operator final : public Cell {
+public:
+    Operator(const CellPlan& plan, const InstanceSignals& signals)
+        : kind_(plan.kind), output_(plan.output, signals), result_(pairs_for(plan.output.width))
+    {
+        for (std::size_t i = 0; i < plan.inputs.size(); ++i)
+            inputs_.emplace_back(plan.inputs[i], signals, operand_signed(plan, i));
+    }
+
+    void evaluate() override
+    {
+        const fs::Vec r{result_.data(), output_.width()};
+        const fs::ConstVec a = inputs_[0].read();
+        const auto b = [this] { return inputs_[1].read(); };
+        switch (kind_) {
+        case CellKind::add: fs::add(r, a, b()); break;
+        case CellKind::sub: fs::subtract(r, a, b()); break;
+        case CellKind::bit_and: fs::bit_and(r, a, b()); break;
+        case CellKind::bit_or: fs::bit_or(r, a, b()); break;
+        case CellKind::bit_xor: fs::bit_xor(r, a, b()); break;
+        case CellKind::eq: fs::assign_bit(r, fs::equal(a, b())); break;
+        case CellKind::ne: fs::assign_bit(r, fs::not_equal(a, b())); break;
+        case CellKind::le: fs::assign_bit(r, fs::less_equal(a, b())); break;
+        case CellKind::logic_and: fs::assign_bit(r, fs::logic_and(a, b())); break;
+        case CellKind::logic_or: fs::assign_bit(r, fs::logic_or(a, b())); break;
+        case CellKind::shl: fs::shift_left(r, a, b()); break;
+        case CellKind::shr: fs::shift_right(r, a, b()); break;
+        case CellKind::bit_not: fs::bit_not(r, a); break;
+        case CellKind::logic_not: fs::assign_bit(r, fs::logic_not(a)); break;
+        case CellKind::reduce_and: fs::assign_bit(r, fs::reduce_and(a)); break;
+        case CellKind::reduce_bool: fs::assign_bit(r, fs::reduce_or(a)); break;
+        case CellKind::buffer: fs::extend(r, a); break;
+        case CellKind::mux: fs::mux(r, inputs_[2].read().p[0], b(), a); break;
+        default: break;
+        }
+        output_.write(result_.data());
+    }
+
+private:
+    CellKind kind_;
+    std::vector<Input> inputs_;     // A, B, S as the kind has them
+    Output output_;
+    std::vector<kiv_pair> result_;
+};
+
+// $pmux: Y is A while no bit of S is a known 1, the slice of B that the
+// one known 1 bit selects, or every bit x for several; bits of S that are x
+// or z select nothing. Only the selected slice of B is read.
+class ParallelMux final : public Cell {
+public:
+    ParallelMux(const CellPlan& plan, const InstanceSignals& signals)
+        : default_(plan.inputs[0], signals), select_(plan.inputs[2], signals), output_(plan.output, signals),
+          result_(pairs_for(plan.output.width))
+    {
+        const Connection& b = plan.inputs[1];
+        const uint32_t width = plan.output.width;
+        for (uint32_t k = 0; k < select_.width(); ++k) {
+            Connection slice;
+            slice.width = width;
+            slice.constant.assign(pairs_for(width), kiv_pair{0, 0});
+            copy_bits(slice.constant.data(), 0, b.constant.data(), k * width, width);
+            for (const Segment& s : b.segments) {
+                const uint32_t from = std::max(s.at, k * width), to = std::min(s.at + s.count, (k + 1) * width);
+                if (from < to) slice.segments.push_back({s.signal, s.offset + (from - s.at), from - k * width, to - from});
+            }
+            cases_.emplace_back(slice, signals);
+        }
+    }
+
+    void evaluate() override
+    {
+        const fs::ConstVec s = select_.read();
+        uint32_t count = 0;
+        uint32_t chosen = 0;
+        for (uint32_t i = 0; i < pairs_for(s.width); ++i) {
+            const uint32_t ones = s.p[i].value & ~s.p[i].unknown;
+            if (ones == 0) continue;
+            count += static_cast<uint32_t>(std::popcount(ones));
+            chosen = 32 * i + static_cast<uint32_t>(std::countr_zero(ones));
+        }
+        const fs::Vec r{result_.data(), output_.width()};
+        if (count == 0)
+            fs::extend(r, default_.read());
+        else if (count == 1)
+            fs::extend(r, cases_[chosen].read());
+        else
+            fill_x(r.p, r.width);
+        output_.write(result_.data());
+    }
+
+private:
+    Input default_;
+    std::vector<Input> cases_;      // the slices of B, one per bit of S
+    Input select_;
+    Output output_;
+    std::vector<kiv_pair> result_;
+};
+
+// $dff, evaluated at each active edge of its clock: Q takes D in the
+// non-blocking region.
+class FlipFlop final : public Cell, public Work {
+public:
+    FlipFlop(const CellPlan& plan, const InstanceSignals& signals)
+        : data_(plan.inputs[1], signals), q_(plan.output, signals), next_(pairs_for(plan.output.width))
+    {
+    }
+
+    void evaluate() override
+    {
+        const fs::ConstVec d = data_.read();
+        for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = d.p[i];
+        if (deferred_ || q_.holds(next_.data())) return;
+        deferred_ = true;
+        scheduler.defer(*this);
+    }
+
+    // The non-blocking update of Q.
+    void run() override
+    {
+        deferred_ = false;
+        q_.write(next_.data());
+    }
+
+private:
+    Input data_;
+    Output q_;
+    std::vector<kiv_pair> next_;    // what Q takes in the non-blocking region
+    bool deferred_ = false;
+};
+
+// The combinational read ports of a memory: RD_DATA from RD_ADDR and the
+// words; x for an unknown address or one outside the memory.
+class MemoryRead final : public Cell {
+public:
+    MemoryRead(const CellPlan& plan, const InstanceSignals& signals, const MemoryWords& memory)
+        : memory_(memory),
+          address_(plan.inputs[0], signals),
+          data_(plan.output, signals),
+          result_(pairs_for(plan.output.width)),
+          unknown_word_(memory.pairs)
+    {
+        fill_x(unknown_word_.data(), memory.plan->width);
+    }
+
+    void evaluate() override
+    {
+        const MemoryPlan& m = *memory_.plan;
+        const fs::ConstVec address = address_.read();
+        for (uint32_t port = 0; port < m.read_ports; ++port) {
+            const int64_t from = int64_t{port} * m.abits;
+            const kiv_pair a = fs::window(address, from, from + m.abits);
+            const int64_t index = int64_t{a.value} - m.offset;
+            const kiv_pair* word = a.unknown != 0 || index < 0 || index >= m.size
+                                       ? unknown_word_.data()
+                                       : &memory_.words[static_cast<std::size_t>(index) * memory_.pairs];
+            copy_bits(result_.data(), port * m.width, word, 0, m.width);
+        }
+        data_.write(result_.data());
+    }
+
+private:
+    const MemoryWords& memory_;
+    Input address_;
+    Output data_;
+    std::vector<kiv_pair> result_;
+    std::vector<kiv_pair> unknown_word_;
+};
+
+// A clocked write port of a memory, evaluated at each active edge of its
+// clock: it samples EN, ADDR and DATA, and the non-blocking region writes the
+// enabled bits (known 1 in EN) of the addressed word, then marks the read
+// ports. An unknown address or one outside the memory writes nothing.
+class MemoryWrite final : public Cell, public Work {
+public:
+    MemoryWrite(const CellPlan& plan, const InstanceSignals& signals, MemoryWords& memory, uint32_t read_cell)
+        : memory_(memory),
+          marks_(*signals.marks),
+          read_cell_(read_cell),
+          enable_(plan.inputs[1], signals),
+          address_(plan.inputs[2], signals),
+          data_(plan.inputs[3], signals),
+          enabled_(memory.pairs),
+          data_sample_(memory.pairs)
+    {
+    }
+
+    void evaluate() override
+    {
+        const fs::ConstVec enable = enable_.read();
+        bool any = false;
+        for (uint32_t k = 0; k < memory_.pairs; ++k) {
+            enabled_[k] = enable.p[k].value & ~enable.p[k].unknown;
+            any |= enabled_[k] != 0;
+        }
+        if (!any) return;
+        address_sample_ = address_.read().p[0];
+        const fs::ConstVec data = data_.read();
+        for (uint32_t k = 0; k < memory_.pairs; ++k) data_sample_[k] = data.p[k];
+        if (deferred_) return;
+        deferred_ = true;
+        scheduler.defer(*this);
+    }
+
+    // The non-blocking write.
+    void run() override
+    {
+        deferred_ = false;
+        const MemoryPlan& m = *memory_.plan;
+        const int64_t index = int64_t{address_sample_.value} - m.offset;
+        if (address_sample_.unknown != 0 || index < 0 || index >= m.size) return;
+        kiv_pair* word = &memory_.words[static_cast<std::size_t>(index) * memory_.pairs];
+        for (uint32_t k = 0; k < memory_.pairs; ++k) {
+            const uint32_t on = enabled_[k];
+            word[k] = {(word[k].value & ~on) | (data_sample_[k].value & on),
+                       (word[k].unknown & ~on) | (data_sample_[k].unknown & on)};
+        }
+        if (read_cell_ != no_cell) marks_.mark(read_cell_);
+    }
+
+private:
+    MemoryWords& memory_;
+    Marks& marks_;
+    uint32_t read_cell_;
+    Input enable_;
+    Input address_;
+    Input data_;
+    std::vector<uint32_t> enabled_;     // the sample: bits of EN that are a known 1
+    kiv_pair address_sample_{};
+    std::vector<kiv_pair> data_sample_;
+    bool deferred_ = false;
+};
+
+}  // namespace
+
+MemoryWords::MemoryWords(const MemoryPlan& memory)
+    : plan(&memory), pairs(pairs_for(memory.width)), words(std::size_t{memory.size} * pairs)
+{
+    for (uint32_t i = 0; i < memory.size; ++i)
+        copy_bits(&words[std::size_t{i} * pairs], 0, memory.init.data(), i * memory.width, memory.width);
+}
+
+std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals, MemoryWords* memory,
+                                uint32_t read_cell)
+{
+    switch (plan.kind) {
+    case CellKind::pmux: return std::make_unique<ParallelMux>(plan, signals);
+    case CellKind::dff: return std::make_unique<FlipFlop>(plan, signals);
+    case CellKind::memory_read: return std::make_unique<MemoryRead>(plan, signals, *memory);
+    case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell);
+    default: return std::make_unique<Operator>(plan, signals);
+    }
+}
+
+}  // namespace kelv::netlist

@@ -1,0 +1,44 @@
+// cells.h - the cells of a netlist instance at run time.
+#ifndef KELV_NETLIST_CELLS_H
+#define KELV_NETLIST_CELLS_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "kiv.h"
+#include "netlist/connection.h"
+#include "netlist/plan.h"
+
+namespace kelv::netlist {
+
+// One cell of an instance. A combinational cell is evaluated when a signal
+// it reads has changed and writes its output at once; a clocked cell is
+// evaluated at the active edge of its clock, samples its inputs and writes
+// in the non-blocking region.
+class Cell {
+public:
+    virtual ~Cell() = default;
+    virtual void evaluate() = 0;
+};
+
+// The words of a memory, word i in pairs [i * pairs, (i + 1) * pairs).
+struct MemoryWords {
+    const MemoryPlan* plan;
+    uint32_t pairs;
+    std::vector<kiv_pair> words;
+
+    explicit MemoryWords(const MemoryPlan& memory);
+};
+
+inline constexpr uint32_t no_cell = ~0u;
+
+// The run-time cell of `plan`. `memory` is the storage of a memory cell;
+// `read_cell` the index of the memory's read ports (or no_cell), which a
+// write port marks after a write.
+std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals, MemoryWords* memory,
+                                uint32_t read_cell);
+
+}  // namespace kelv::netlist
+
+#endif  // KELV_NETLIST_CELLS_H

@@ -1,0 +1,166 @@
+// connection.h - how the cells of an instance reach its signals: inputs
+// that read a connection, outputs that write one, and the marks that make
+// the cells reading a changed signal evaluate again.
+#ifndef KELV_NETLIST_CONNECTION_H
+#define KELV_NETLIST_CONNECTION_H
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "bits.h"
+#include "fourstate/vec.h"
+#include "kiv.h"
+#include "netlist/plan.h"
+#include "scheduler.h"
+#include "signals.h"
+
+namespace kelv::netlist {
+
+// `n` (1 to 32) bits of `v` from bit `bit` up.
+inline kiv_pair bits_at(const kiv_pair* v, uint32_t bit, uint32_t n)
+{
+    const uint32_t index = bit / 32;
+    const uint32_t shift = bit % 32;
+    kiv_pair w{v[index].value >> shift, v[index].unknown >> shift};
+    if (shift != 0 && n > 32 - shift) {
+        w.value |= v[index + 1].value << (32 - shift);
+        w.unknown |= v[index + 1].unknown << (32 - shift);
+    }
+    const uint32_t mask = low_mask(n);
+    return {w.value & mask, w.unknown & mask};
+}
+
+// The cells of an instance marked for evaluation, one bit each, and the
+// work that evaluates them.
+class Marks {
+public:
+    Marks(Work& evaluation, uint32_t cells) : evaluation_(evaluation), bits_((cells + 63) / 64, 0) {}
+
+    // Marks cell `index`; queues the evaluation unless it is running.
+    void mark(uint32_t index)
+    {
+        const uint32_t word = index / 64;
+        bits_[word] |= uint64_t{1} << (index % 64);
+        if (word < scan_) scan_ = word;
+        if (!running_) scheduler.activate(evaluation_);
+    }
+
+    // Calls `evaluate(index)` for the marked cells, lowest index first,
+    // until none is marked; cells marked meanwhile are evaluated too.
+    template <class Evaluate>
+    void run(Evaluate&& evaluate)
+    {
+        running_ = true;
+        for (scan_ = 0; scan_ < bits_.size();) {
+            uint64_t& word = bits_[scan_];
+            if (word == 0) {
+                ++scan_;
+                continue;
+            }
+            const uint32_t index = scan_ * 64 + static_cast<uint32_t>(std::countr_zero(word));
+            word &= word - 1;
+            evaluate(index);
+        }
+        running_ = false;
+    }
+
+private:
+    Work& evaluation_;
+    std::vector<uint64_t> bits_;
+    std::size_t scan_ = 0;  // no word below it has a mark
+    bool running_ = false;
+};
+
+// The signals of an instance as its cells reach them.
+struct InstanceSignals {
+    std::vector<kiv_signal*> storage;   // per signal of the plan
+    // Per signal that only the instance's combinational cells read: those
+    // cells, which a write marks itself. A shared signal is written through
+    // update(), which wakes what waits on it.
+    std::vector<std::vector<uint32_t>> readers;
+    std::vector<bool> shared;
+    Marks* marks = nullptr;
+};
+
+// An input: reads the connection's current value. A connection that is one
+// whole signal is read in place; any other is gathered into a buffer that
+// holds its constant bits.
+class Input {
+public:
+    Input(const Connection& connection, const InstanceSignals& signals, bool is_signed = false);
+
+    // The value now; a gathered value stays valid until the next read.
+    fourstate::ConstVec read()
+    {
+        if (whole_) return {whole_->value, width_, signed_};
+        if (width_ <= 32) {
+            kiv_pair v = constant_;
+            for (const Part& p : parts_) {
+                const kiv_pair b = bits_at(p.signal->value, p.offset, p.count);
+                v.value |= b.value << p.at;
+                v.unknown |= b.unknown << p.at;
+            }
+            buffer_[0] = v;
+        } else {
+            for (const Part& p : parts_) copy_bits(buffer_.data(), p.at, p.signal->value, p.offset, p.count);
+        }
+        return {buffer_.data(), width_, signed_};
+    }
+
+    uint32_t width() const { return width_; }
+
+private:
+    struct Part {
+        const kiv_signal* signal;
+        uint32_t offset;
+        uint32_t at;
+        uint32_t count;
+    };
+
+    const kiv_signal* whole_ = nullptr;
+    kiv_pair constant_;             // the constant bits of a connection of up to 32 bits
+    std::vector<kiv_pair> buffer_;
+    std::vector<Part> parts_;
+    uint32_t width_;
+    bool signed_;
+};
+
+// An output: writes a value into the connection's signals, which the cell
+// alone drives. A write of the value written last is skipped.
+class Output {
+public:
+    Output(const Connection& connection, const InstanceSignals& signals);
+
+    // Writes `value` (width() bits); what a changed signal wakes, wakes at
+    // once.
+    void write(const kiv_pair* value);
+    // Whether `value` is what the last write wrote.
+    bool holds(const kiv_pair* value) const
+    {
+        if (!written_) return false;
+        for (std::size_t i = 0; i < last_.size(); ++i)
+            if (value[i].value != last_[i].value || value[i].unknown != last_[i].unknown) return false;
+        return true;
+    }
+    uint32_t width() const { return width_; }
+
+private:
+    struct Part {
+        kiv_signal* signal;
+        uint32_t offset;
+        uint32_t at;
+        uint32_t count;
+        const std::vector<uint32_t>* readers;  // null for a shared signal
+    };
+
+    std::vector<Part> parts_;
+    Marks* marks_;
+    std::vector<kiv_pair> last_;
+    bool written_ = false;
+    uint32_t width_;
+};
+
+}  // namespace kelv::netlist
+
+#endif  // KELV_NETLIST_CONNECTION_H

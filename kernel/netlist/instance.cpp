@@ -1,0 +1,76 @@
+#include "netlist/instance.h"
+
+namespace kelv::netlist {
+
+namespace {
+
+// Adds `cell` to `cells` unless it is the last one there already.
+void add_reader(std::vector<uint32_t>& cells, uint32_t cell)
+{
+    if (cells.empty() || cells.back() != cell) cells.push_back(cell);
+}
+
+}  // namespace
+
+Instance::Instance(const Plan& plan, BodyContext& context)
+    : marks_(*this, static_cast<uint32_t>(plan.cells.size()))
+{
+    for (const SignalPlan& s : plan.signals) {
+        signals_.storage.push_back(s.is_port ? &context.item_signal(s.name) : &context.add_signal(s.name, s.width));
+        signals_.shared.push_back(s.shared);
+        if (!s.driver.empty()) context.claim_driver(*signals_.storage.back(), s.driver);
+    }
+    signals_.marks = &marks_;
+
+    // Who waits on each signal: a combinational cell on any change of what
+    // it reads, a clocked cell on the active edge of its clock.
+    const std::size_t n = plan.signals.size();
+    const uint32_t count = static_cast<uint32_t>(plan.cells.size());
+    std::vector<std::vector<uint32_t>> on_change(n), on_posedge(n), on_negedge(n);
+    for (uint32_t c = 0; c < count; ++c) {
+        const CellPlan& cell = plan.cells[c];
+        if (is_clocked(cell.kind)) {
+            for (const Segment& s : cell.inputs[0].segments)
+                add_reader(cell.polarity ? on_posedge[s.signal] : on_negedge[s.signal], c);
+            continue;
+        }
+        for (const Connection& input : cell.inputs)
+            for (const Segment& s : input.segments) add_reader(on_change[s.signal], c);
+    }
+    signals_.readers.resize(n);
+    for (std::size_t s = 0; s < n; ++s) {
+        if (!signals_.shared[s]) {
+            signals_.readers[s] = std::move(on_change[s]);
+            continue;
+        }
+        for (auto [cells, edge] : {std::pair{&on_change[s], Edge::change}, std::pair{&on_posedge[s], Edge::posedge},
+                                   std::pair{&on_negedge[s], Edge::negedge}}) {
+            if (cells->empty()) continue;
+            wakes_.push_back(std::make_unique<Wake>(marks_, std::move(*cells)));
+            subscribe(*signals_.storage[s], edge, *wakes_.back());
+        }
+    }
+
+    memories_.reserve(plan.memories.size());
+    for (const MemoryPlan& m : plan.memories) memories_.emplace_back(m);
+    std::vector<uint32_t> read_cells(plan.memories.size(), no_cell);
+    for (uint32_t c = 0; c < count; ++c)
+        if (plan.cells[c].kind == CellKind::memory_read) read_cells[plan.cells[c].memory] = c;
+    for (const CellPlan& cell : plan.cells) {
+        const bool memory = cell.kind == CellKind::memory_read || cell.kind == CellKind::memory_write;
+        cells_.push_back(make_cell(cell, signals_, memory ? &memories_[cell.memory] : nullptr,
+                                   memory ? read_cells[cell.memory] : no_cell));
+    }
+
+    for (uint32_t c = 0; c < count; ++c)
+        if (!is_clocked(plan.cells[c].kind)) marks_.mark(c);
+}
+
+void Instance::run()
+{
+    marks_.run([this](uint32_t index) { cells_[index]->evaluate(); });
+}
+
+void Plan::build(BodyContext& context) const { context.keep(std::make_unique<Instance>(*this, context)); }
+
+}  // namespace kelv::netlist

@@ -1,0 +1,95 @@
+// plan.h - a netlist module as every instance of it is built: its signals,
+// its cells in evaluation order and their connections, read and checked
+// once per module.
+#ifndef KELV_NETLIST_PLAN_H
+#define KELV_NETLIST_PLAN_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kiv.h"
+#include "module_body.h"
+
+namespace kelv::netlist {
+
+// A run of a connection's bits that lives in one of the module's signals.
+struct Segment {
+    uint32_t signal;    // index in Plan::signals
+    uint32_t offset;    // first bit in the signal
+    uint32_t at;        // first bit in the connection
+    uint32_t count;
+};
+
+// What one port of a cell connects to: constant bits and runs of signal bits.
+struct Connection {
+    uint32_t width = 0;
+    std::vector<kiv_pair> constant;     // pairs_for(width) pairs; 0 where a segment lies
+    std::vector<Segment> segments;
+};
+
+// One signal of an instance: a port item's signal, or one the body adds.
+struct SignalPlan {
+    std::string name;
+    uint32_t width = 0;
+    bool is_port = false;
+    // Whether anything but the instance's combinational cells reads it: a
+    // port, a wire of one of the module's instances, a clock. Only the
+    // instance's cells read any other signal.
+    bool shared = false;
+    std::string driver;     // the cell that drives it, or empty
+};
+
+enum class CellKind : uint8_t {
+    // Y from A and B
+    add, sub, bit_and, bit_or, bit_xor, eq, ne, le, logic_and, logic_or, shl, shr,
+    // Y from A
+    bit_not, logic_not, reduce_and, reduce_bool, buffer,
+    // Y from A, B and the select S
+    mux, pmux,
+    // clocked: Q from D at an edge of CLK
+    dff,
+    // the combinational read ports of a memory, and one clocked write port
+    memory_read, memory_write,
+};
+
+// Whether a cell acts at an edge of its first input, the clock, only.
+inline bool is_clocked(CellKind kind) { return kind == CellKind::dff || kind == CellKind::memory_write; }
+
+struct MemoryPlan {
+    std::string name;
+    uint32_t size = 0;          // words
+    uint32_t width = 0;         // bits per word
+    uint32_t abits = 0;         // address bits per port
+    int64_t offset = 0;         // address of word 0
+    uint32_t read_ports = 0;
+    std::vector<kiv_pair> init; // size * width bits, word 0 first
+};
+
+struct CellPlan {
+    std::string name;
+    CellKind kind;
+    bool a_signed = false;
+    bool b_signed = false;
+    // Clocked cells: true = rising edge of CLK, which is bit 0 of its signal.
+    bool polarity = true;
+    uint32_t memory = 0;        // memory cells: index in Plan::memories
+    // By kind: A (B) (S); dff: CLK, D; memory_read: RD_ADDR of all read
+    // ports; memory_write: CLK, EN, ADDR, DATA of its port.
+    std::vector<Connection> inputs;
+    Connection output;          // Y, Q, or RD_DATA; none for memory_write
+};
+
+class Plan final : public BodyPlan {
+public:
+    std::vector<SignalPlan> signals;
+    std::vector<MemoryPlan> memories;
+    // Combinational cells in dependency order, then the clocked ones.
+    std::vector<CellPlan> cells;
+
+    void build(BodyContext& context) const override;
+};
+
+}  // namespace kelv::netlist
+
+#endif  // KELV_NETLIST_PLAN_H

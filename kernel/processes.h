@@ -1,0 +1,26 @@
+// processes.h - the kernel side of process blocks and driver records.
+#ifndef KELV_PROCESSES_H
+#define KELV_PROCESSES_H
+
+#include <memory>
+
+#include "kiv.h"
+#include "scheduler.h"
+
+// One process of one instance: a call of its process function is one
+// activation.
+struct kiv_process final : kelv::Work {
+    kiv_process_fn function = nullptr;
+    kiv_instance* instance = nullptr;
+
+    void run() override { function(instance); }
+};
+
+// A continuous assignment's driver: its value buffer and the net it drives.
+struct kiv_net_driver {
+    kiv_signal* net = nullptr;
+    kiv_var buffer{};
+    std::unique_ptr<kiv_pair[]> storage;
+};
+
+#endif  // KELV_PROCESSES_H

@@ -1,0 +1,112 @@
+#include "scheduler.h"
+
+#include <limits>
+
+#include "bits.h"
+#include "notes.h"
+#include "signals.h"
+
+namespace kelv {
+
+SourceLocation current_location;
+Scheduler scheduler;
+
+void Scheduler::reset()
+{
+    now_ = 0;
+    delay_scale_ = 1;
+    timed_order_ = 0;
+    active_.clear();
+    next_active_ = 0;
+    timed_ = {};
+    deferred_.clear();
+    applying_.clear();
+    deferred_values_.clear();
+    applying_values_.clear();
+    finish_.reset();
+    stop_ = false;
+    status_ = 0;
+}
+
+void Scheduler::wake_after(Work& work, uint64_t delay)
+{
+    if (delay == 0) {
+        activate(work);
+        return;
+    }
+    const uint64_t limit = std::numeric_limits<uint64_t>::max();
+    if (delay > (limit - now_) / delay_scale_) return;  // beyond the end of time: never
+    timed_.push({now_ + delay * delay_scale_, timed_order_++, &work});
+}
+
+void Scheduler::defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
+                             uint32_t count)
+{
+    if (offset >= signal.width) return;
+    if (count > signal.width - offset) count = signal.width - offset;
+    const std::size_t first = deferred_values_.size();
+    deferred_values_.insert(deferred_values_.end(), value, value + pairs_for(count));
+    deferred_.push_back({&signal, nullptr, offset, count, first});
+}
+
+void Scheduler::defer(Work& work) { deferred_.push_back({nullptr, &work, 0, 0, 0}); }
+
+void Scheduler::finish(int level)
+{
+    if (!finish_) finish_ = FinishRequest{level, current_location, now_};
+    stop_ = true;
+}
+
+void Scheduler::fail(const std::string& message)
+{
+    note(message);
+    status_ = 1;
+    stop_ = true;
+}
+
+int Scheduler::run()
+{
+    for (;;) {
+        run_time_step();
+        if (stop_ || timed_.empty()) return status_;
+        now_ = timed_.top().time;
+        while (!timed_.empty() && timed_.top().time == now_) {
+            activate(*timed_.top().work);
+            timed_.pop();
+        }
+    }
+}
+
+void Scheduler::run_time_step()
+{
+    for (;;) {
+        while (next_active_ < active_.size()) {
+            Work* work = active_[next_active_++];
+            work->queued_ = false;
+            work->run();
+            if (stop_) return;
+        }
+        active_.clear();
+        next_active_ = 0;
+        if (deferred_.empty()) return;
+        apply_deferred();
+        if (stop_) return;
+    }
+}
+
+void Scheduler::apply_deferred()
+{
+    // Updates deferred while these are applied belong to the next round.
+    applying_.swap(deferred_);
+    applying_values_.swap(deferred_values_);
+    for (const Deferred& d : applying_) {
+        if (d.signal)
+            update(*d.signal, &applying_values_[d.first], 0, d.offset, d.count);
+        else
+            d.work->run();
+    }
+    applying_.clear();
+    applying_values_.clear();
+}
+
+}  // namespace kelv

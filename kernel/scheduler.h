@@ -1,0 +1,128 @@
+// scheduler.h - simulation time and the regions of a time step.
+//
+// Per time step: the active region runs queued work (process activations,
+// netlist evaluation) in the order it was queued; when it is empty the
+// non-blocking region applies the deferred updates in the order they were
+// made, which may queue more work; this repeats until both are empty, then
+// time advances to the next delayed wake-up.
+#ifndef KELV_SCHEDULER_H
+#define KELV_SCHEDULER_H
+
+#include <cstdint>
+#include <optional>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "kiv.h"
+
+namespace kelv {
+
+// Something the active region can run: a process, or a netlist's evaluation.
+class Work {
+public:
+    virtual ~Work() = default;
+    virtual void run() = 0;
+
+private:
+    friend class Scheduler;
+    bool queued_ = false;
+};
+
+// Where the statement running now stands, as the module code reports it.
+struct SourceLocation {
+    int line = 0;
+    const char* path = nullptr;
+};
+
+extern SourceLocation current_location;
+
+struct FinishRequest {
+    int level;
+    SourceLocation where;
+    uint64_t time;  // picoseconds
+};
+
+class Scheduler {
+public:
+    // Forgets all queued work, deferred updates and requests; time 0.
+    void reset();
+
+    // Picoseconds per delay unit of the design's time precision.
+    void set_delay_scale(uint64_t picoseconds) { delay_scale_ = picoseconds; }
+
+    uint64_t now() const { return now_; }
+
+    // Queues `work` in the active region of the current time step; work
+    // already queued and not yet run is not queued again.
+    void activate(Work& work)
+    {
+        if (work.queued_) return;
+        work.queued_ = true;
+        active_.push_back(&work);
+    }
+
+    // Activates `work` after `delay` units of the time precision (0: in this
+    // time step's active region, after the work queued before).
+    void wake_after(Work& work, uint64_t delay);
+
+    // Non-blocking region: writes bits 0..count-1 of `value`, as they are
+    // now, into the signal from bit `offset` up.
+    void defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset, uint32_t count);
+
+    // Non-blocking region: runs `work`, after the updates deferred before it.
+    void defer(Work& work);
+
+    // Ends the run once the work running now returns; nothing runs after it.
+    void finish(int level);
+
+    // Ends the run like finish, with exit status 1; `message` (one line) goes
+    // to standard error at once.
+    void fail(const std::string& message);
+
+    const std::optional<FinishRequest>& finish_request() const { return finish_; }
+
+    // Runs until a finish request or until nothing is left to do. Returns the
+    // exit status: 0, or 1 after fail().
+    int run();
+
+private:
+    struct Timed {
+        uint64_t time;
+        uint64_t order;  // equal times wake in the order they were scheduled
+        Work* work;
+        bool operator>(const Timed& other) const
+        {
+            return time != other.time ? time > other.time : order > other.order;
+        }
+    };
+
+    struct Deferred {
+        kiv_signal* signal;  // an update, or null for `work`
+        Work* work;
+        uint32_t offset;
+        uint32_t count;
+        std::size_t first;  // first pair of the value in the value pool
+    };
+
+    void run_time_step();
+    void apply_deferred();
+
+    uint64_t now_ = 0;
+    uint64_t delay_scale_ = 1;
+    uint64_t timed_order_ = 0;
+    std::vector<Work*> active_;
+    std::size_t next_active_ = 0;
+    std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>> timed_;
+    std::vector<Deferred> deferred_, applying_;
+    std::vector<kiv_pair> deferred_values_, applying_values_;
+    std::optional<FinishRequest> finish_;
+    bool stop_ = false;
+    int status_ = 0;
+};
+
+extern Scheduler scheduler;
+
+}  // namespace kelv
+
+#endif  // KELV_SCHEDULER_H

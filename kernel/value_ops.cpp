@@ -1,0 +1,60 @@
+// Arithmetic and comparison entry points of module code: operands and
+// results of the given widths, read as signed (or, for the unsigned
+// difference, unsigned) values.
+#include "fourstate/arith.h"
+#include "fourstate/compare.h"
+#include "kiv.h"
+
+namespace fs = kelv::fourstate;
+
+namespace {
+
+fs::Vec result(kiv_pair* r, int width) { return {r, static_cast<uint32_t>(width)}; }
+
+fs::ConstVec operand(const kiv_pair* a, int width, bool is_signed = true)
+{
+    return {a, static_cast<uint32_t>(width), is_signed};
+}
+
+}  // namespace
+
+void kiv_vlog_signed_add(kiv_pair* r, int rw, const kiv_pair* a, int aw, const kiv_pair* b,
+                         int bw)
+{
+    fs::add(result(r, rw), operand(a, aw), operand(b, bw));
+}
+
+void kiv_vlog_signed_minus(kiv_pair* r, int rw, const kiv_pair* a, int aw, const kiv_pair* b,
+                           int bw)
+{
+    fs::subtract(result(r, rw), operand(a, aw), operand(b, bw));
+}
+
+void kiv_vlog_signed_multiply(kiv_pair* r, int rw, const kiv_pair* a, int aw,
+                              const kiv_pair* b, int bw)
+{
+    fs::multiply(result(r, rw), operand(a, aw), operand(b, bw));
+}
+
+void kiv_vlog_unsigned_minus(kiv_pair* r, int rw, const kiv_pair* a, int aw, const kiv_pair* b,
+                             int bw)
+{
+    fs::subtract(result(r, rw), operand(a, aw, false), operand(b, bw, false));
+}
+
+void kiv_vlog_signed_less(kiv_pair* r, int rw, const kiv_pair* a, int aw, const kiv_pair* b,
+                          int bw)
+{
+    fs::assign_bit(result(r, rw), fs::less(operand(a, aw), operand(b, bw)));
+}
+
+void kiv_vlog_signed_equal(kiv_pair* r, int rw, const kiv_pair* a, int aw, const kiv_pair* b,
+                           int bw)
+{
+    fs::assign_bit(result(r, rw), fs::equal(operand(a, aw), operand(b, bw)));
+}
+
+int kiv_vlog_signed_case_compare(const kiv_pair* a, int aw, const kiv_pair* b, int bw)
+{
+    return fs::case_equal(operand(a, aw), operand(b, bw)) ? 1 : 0;
+}

@@ -1,0 +1,57 @@
+// Concatenation and indexed part-select entry points of module code.
+#include <algorithm>
+#include <cstdarg>
+
+#include "descriptors.h"
+#include "fourstate/select.h"
+#include "kiv.h"
+
+namespace fs = kelv::fourstate;
+
+kiv_pair* kiv_vlogtype_concat(kiv_pair* result, int width, int, int parts, ...)
+{
+    const uint32_t w = static_cast<uint32_t>(width);
+    for (uint32_t i = 0; i < kelv::pairs_for(w); ++i) result[i] = kiv::zero;
+
+    va_list args;
+    va_start(args, parts);
+    va_list sizing;
+    va_copy(sizing, args);
+    uint64_t top = 0;  // the concatenation's width: its first part ends there
+    for (int i = 0; i < parts; ++i) {
+        va_arg(sizing, const kiv_pair*);
+        top += static_cast<uint32_t>(va_arg(sizing, int));
+    }
+    va_end(sizing);
+
+    for (int i = 0; i < parts; ++i) {
+        const kiv_pair* value = va_arg(args, const kiv_pair*);
+        const uint32_t part_width = static_cast<uint32_t>(va_arg(args, int));
+        top -= part_width;
+        if (top < w)
+            kelv::copy_bits(result, static_cast<uint32_t>(top), value, 0,
+                            static_cast<uint32_t>(std::min<uint64_t>(part_width, w - top)));
+    }
+    va_end(args);
+    return result;
+}
+
+void kiv_vlog_get_indexed_partselect(kiv_pair* result, int result_width, const kiv_pair* source,
+                                     const kiv_elem_desc* source_element, int,
+                                     const kiv_pair* base, int base_width, int base_kind,
+                                     const kiv_pair* width, int width_width, int width_kind,
+                                     int ascending)
+{
+    const uint32_t rw = static_cast<uint32_t>(result_width);
+    const fs::ConstVec b{base, static_cast<uint32_t>(base_width), base_kind == 1};
+    const fs::ConstVec w{width, static_cast<uint32_t>(width_width), width_kind == 1};
+    if (fs::has_unknown(b) || fs::has_unknown(w)) return kelv::fill_x(result, rw);
+    const int64_t count = fs::to_int(w);
+    if (count <= 0) return kelv::fill_x(result, rw);
+
+    // The select has `count` bits, zero-extended or cut to the result.
+    const uint32_t kept = static_cast<uint32_t>(std::min<int64_t>(count, rw));
+    const int64_t low = ascending ? fs::to_int(b) : fs::to_int(b) - count + 1;
+    fs::part_select({result, kept}, {source, source_element->width}, low);
+    for (uint32_t i = kelv::pairs_for(kept); i < kelv::pairs_for(rw); ++i) result[i] = kiv::zero;
+}

@@ -53,8 +53,10 @@ function(kelv_yosys_netlist out)
     "opt_clean -purge"
     "write_json -compat-int ${out}")
   string(JOIN "$<SEMICOLON> " script ${script})
+  get_filename_component(out_dir ${out} DIRECTORY)
   add_custom_command(
     OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND ${YOSYS} -q -p "${script}"
     DEPENDS ${arg_SOURCES} ${arg_BLACKBOXES}
     COMMENT "Netlist of ${arg_TOP}"

@@ -77,7 +77,7 @@ public:
 
 private:
     CellKind kind_;
-    std::vector<Input> inputs_;     // A, B, S as the kind has them
+    std::vector<Input> inputs_;  // A, B, S as the kind has them
     Output output_;
     std::vector<kiv_pair> result_;
 };
@@ -88,7 +88,9 @@ private:
 class ParallelMux final : public Cell {
 public:
     ParallelMux(const CellPlan& plan, const InstanceSignals& signals)
-        : default_(plan.inputs[0], signals), select_(plan.inputs[2], signals), output_(plan.output, signals),
+        : default_(plan.inputs[0], signals),
+          select_(plan.inputs[2], signals),
+          output_(plan.output, signals),
           result_(pairs_for(plan.output.width))
     {
         const Connection& b = plan.inputs[1];
@@ -99,8 +101,11 @@ public:
             slice.constant.assign(pairs_for(width), kiv_pair{0, 0});
             copy_bits(slice.constant.data(), 0, b.constant.data(), k * width, width);
             for (const Segment& s : b.segments) {
-                const uint32_t from = std::max(s.at, k * width), to = std::min(s.at + s.count, (k + 1) * width);
-                if (from < to) slice.segments.push_back({s.signal, s.offset + (from - s.at), from - k * width, to - from});
+                const uint32_t from = std::max(s.at, k * width),
+                               to = std::min(s.at + s.count, (k + 1) * width);
+                if (from < to)
+                    slice.segments.push_back(
+                        {s.signal, s.offset + (from - s.at), from - k * width, to - from});
             }
             cases_.emplace_back(slice, signals);
         }
@@ -129,7 +134,7 @@ public:
 
 private:
     Input default_;
-    std::vector<Input> cases_;      // the slices of B, one per bit of S
+    std::vector<Input> cases_;  // the slices of B, one per bit of S
     Input select_;
     Output output_;
     std::vector<kiv_pair> result_;
@@ -163,7 +168,7 @@ public:
 private:
     Input data_;
     Output q_;
-    std::vector<kiv_pair> next_;    // what Q takes in the non-blocking region
+    std::vector<kiv_pair> next_;  // what Q takes in the non-blocking region
     bool deferred_ = false;
 };
 
@@ -263,7 +268,7 @@ private:
     Input enable_;
     Input address_;
     Input data_;
-    std::vector<uint32_t> enabled_;     // the sample: bits of EN that are a known 1
+    std::vector<uint32_t> enabled_;  // the sample: bits of EN that are a known 1
     kiv_pair address_sample_{};
     std::vector<kiv_pair> data_sample_;
     bool deferred_ = false;

@@ -13,7 +13,8 @@ bool write_bits(kiv_pair* dst, uint32_t dst_bit, const kiv_pair* src, uint32_t s
     kiv_pair& to = dst[dst_bit / 32];
     const kiv_pair bits = bits_at(src, src_bit, count);
     const uint32_t mask = low_mask(count) << shift;
-    const kiv_pair after{(to.value & ~mask) | (bits.value << shift), (to.unknown & ~mask) | (bits.unknown << shift)};
+    const kiv_pair after{(to.value & ~mask) | (bits.value << shift),
+                         (to.unknown & ~mask) | (bits.unknown << shift)};
     const bool changed = after.value != to.value || after.unknown != to.unknown;
     to = after;
     return changed;
@@ -22,12 +23,14 @@ bool write_bits(kiv_pair* dst, uint32_t dst_bit, const kiv_pair* src, uint32_t s
 }  // namespace
 
 Input::Input(const Connection& connection, const InstanceSignals& signals, bool is_signed)
-    : constant_(connection.constant[0]), buffer_(connection.constant), width_(connection.width), signed_(is_signed)
+    : constant_(connection.constant[0]),
+      buffer_(connection.constant),
+      width_(connection.width),
+      signed_(is_signed)
 {
     for (const Segment& s : connection.segments)
         parts_.push_back({signals.storage[s.signal], s.offset, s.at, s.count});
-    if (parts_.size() == 1 && parts_[0].at == 0 && parts_[0].offset == 0 &&
-        parts_[0].signal->width == width_)
+    if (parts_.size() == 1 && parts_[0].at == 0 && parts_[0].offset == 0 && parts_[0].signal->width == width_)
         whole_ = parts_[0].signal;
 }
 

@@ -74,7 +74,7 @@ private:
 
 // The signals of an instance as its cells reach them.
 struct InstanceSignals {
-    std::vector<kiv_signal*> storage;   // per signal of the plan
+    std::vector<kiv_signal*> storage;  // per signal of the plan
     // Per signal that only the instance's combinational cells read: those
     // cells, which a write marks itself. A shared signal is written through
     // update(), which wakes what waits on it.
@@ -119,7 +119,7 @@ private:
     };
 
     const kiv_signal* whole_ = nullptr;
-    kiv_pair constant_;             // the constant bits of a connection of up to 32 bits
+    kiv_pair constant_;  // the constant bits of a connection of up to 32 bits
     std::vector<kiv_pair> buffer_;
     std::vector<Part> parts_;
     uint32_t width_;

@@ -16,7 +16,8 @@ Instance::Instance(const Plan& plan, BodyContext& context)
     : marks_(*this, static_cast<uint32_t>(plan.cells.size()))
 {
     for (const SignalPlan& s : plan.signals) {
-        signals_.storage.push_back(s.is_port ? &context.item_signal(s.name) : &context.add_signal(s.name, s.width));
+        signals_.storage.push_back(s.is_port ? &context.item_signal(s.name)
+                                             : &context.add_signal(s.name, s.width));
         signals_.shared.push_back(s.shared);
         if (!s.driver.empty()) context.claim_driver(*signals_.storage.back(), s.driver);
     }
@@ -43,8 +44,9 @@ Instance::Instance(const Plan& plan, BodyContext& context)
             signals_.readers[s] = std::move(on_change[s]);
             continue;
         }
-        for (auto [cells, edge] : {std::pair{&on_change[s], Edge::change}, std::pair{&on_posedge[s], Edge::posedge},
-                                   std::pair{&on_negedge[s], Edge::negedge}}) {
+        for (auto [cells, edge] :
+             {std::pair{&on_change[s], Edge::change}, std::pair{&on_posedge[s], Edge::posedge},
+              std::pair{&on_negedge[s], Edge::negedge}}) {
             if (cells->empty()) continue;
             wakes_.push_back(std::make_unique<Wake>(marks_, std::move(*cells)));
             subscribe(*signals_.storage[s], edge, *wakes_.back());
@@ -71,6 +73,9 @@ void Instance::run()
     marks_.run([this](uint32_t index) { cells_[index]->evaluate(); });
 }
 
-void Plan::build(BodyContext& context) const { context.keep(std::make_unique<Instance>(*this, context)); }
+void Plan::build(BodyContext& context) const
+{
+    context.keep(std::make_unique<Instance>(*this, context));
+}
 
 }  // namespace kelv::netlist

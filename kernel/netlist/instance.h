@@ -45,7 +45,7 @@ private:
     Marks marks_;
     InstanceSignals signals_;
     std::vector<MemoryWords> memories_;
-    std::vector<std::unique_ptr<Cell>> cells_;     // in the plan's order
+    std::vector<std::unique_ptr<Cell>> cells_;  // in the plan's order
     std::vector<std::unique_ptr<Wake>> wakes_;
 };
 

@@ -15,16 +15,16 @@ namespace kelv::netlist {
 
 // A run of a connection's bits that lives in one of the module's signals.
 struct Segment {
-    uint32_t signal;    // index in Plan::signals
-    uint32_t offset;    // first bit in the signal
-    uint32_t at;        // first bit in the connection
+    uint32_t signal;  // index in Plan::signals
+    uint32_t offset;  // first bit in the signal
+    uint32_t at;      // first bit in the connection
     uint32_t count;
 };
 
 // What one port of a cell connects to: constant bits and runs of signal bits.
 struct Connection {
     uint32_t width = 0;
-    std::vector<kiv_pair> constant;     // pairs_for(width) pairs; 0 where a segment lies
+    std::vector<kiv_pair> constant;  // pairs_for(width) pairs; 0 where a segment lies
     std::vector<Segment> segments;
 };
 
@@ -37,7 +37,7 @@ struct SignalPlan {
     // port, a wire of one of the module's instances, a clock. Only the
     // instance's cells read any other signal.
     bool shared = false;
-    std::string driver;     // the cell that drives it, or empty
+    std::string driver;  // the cell that drives it, or empty
 };
 
 enum class CellKind : uint8_t {
@@ -54,16 +54,19 @@ enum class CellKind : uint8_t {
 };
 
 // Whether a cell acts at an edge of its first input, the clock, only.
-inline bool is_clocked(CellKind kind) { return kind == CellKind::dff || kind == CellKind::memory_write; }
+inline bool is_clocked(CellKind kind)
+{
+    return kind == CellKind::dff || kind == CellKind::memory_write;
+}
 
 struct MemoryPlan {
     std::string name;
-    uint32_t size = 0;          // words
-    uint32_t width = 0;         // bits per word
-    uint32_t abits = 0;         // address bits per port
-    int64_t offset = 0;         // address of word 0
+    uint32_t size = 0;   // words
+    uint32_t width = 0;  // bits per word
+    uint32_t abits = 0;  // address bits per port
+    int64_t offset = 0;  // address of word 0
     uint32_t read_ports = 0;
-    std::vector<kiv_pair> init; // size * width bits, word 0 first
+    std::vector<kiv_pair> init;  // size * width bits, word 0 first
 };
 
 struct CellPlan {
@@ -73,11 +76,11 @@ struct CellPlan {
     bool b_signed = false;
     // Clocked cells: true = rising edge of CLK, which is bit 0 of its signal.
     bool polarity = true;
-    uint32_t memory = 0;        // memory cells: index in Plan::memories
+    uint32_t memory = 0;  // memory cells: index in Plan::memories
     // By kind: A (B) (S); dff: CLK, D; memory_read: RD_ADDR of all read
     // ports; memory_write: CLK, EN, ADDR, DATA of its port.
     std::vector<Connection> inputs;
-    Connection output;          // Y, Q, or RD_DATA; none for memory_write
+    Connection output;  // Y, Q, or RD_DATA; none for memory_write
 };
 
 class Plan final : public BodyPlan {

@@ -1,0 +1,38 @@
+// raw_cell.h - a cell of a netlist as read, before its bits are resolved to
+// the instance's signals.
+#ifndef KELV_NETLIST_RAW_CELL_H
+#define KELV_NETLIST_RAW_CELL_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "netlist/plan.h"
+#include "netlist/yosys_values.h"
+
+namespace kelv::netlist {
+
+// One port of a cell as bits.
+struct Port {
+    std::string name;
+    std::vector<Bit> bits;
+};
+
+struct RawCell {
+    CellPlan plan;             // everything but the connections
+    std::vector<Port> inputs;  // in the order of plan.inputs
+    std::optional<Port> output;
+};
+
+// Reads cell `name` of the netlist in `file`: checks its type, parameters and
+// connections and appends what it becomes to `cells`, one cell, or for a
+// memory its read ports and each write port; a memory's storage goes to
+// `memories`. Throws DesignDataError.
+void read_cell(const std::string& name, const nlohmann::json& cell, const std::string& file,
+               std::vector<RawCell>& cells, std::vector<MemoryPlan>& memories);
+
+}  // namespace kelv::netlist
+
+#endif  // KELV_NETLIST_RAW_CELL_H

@@ -1,0 +1,240 @@
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
+
+#include "design_error.h"
+#include "netlist/raw_cell.h"
+
+namespace kelv::netlist {
+
+namespace {
+
+using nlohmann::json;
+
+enum class Shape : uint8_t { binary, unary, mux, pmux, dff, memory };
+
+struct CellType {
+    std::string_view name;
+    Shape shape;
+    CellKind kind;
+};
+
+constexpr std::array<CellType, 20> cell_types{{
+    {"$add", Shape::binary, CellKind::add},
+    {"$sub", Shape::binary, CellKind::sub},
+    {"$and", Shape::binary, CellKind::bit_and},
+    {"$or", Shape::binary, CellKind::bit_or},
+    {"$xor", Shape::binary, CellKind::bit_xor},
+    {"$eq", Shape::binary, CellKind::eq},
+    {"$ne", Shape::binary, CellKind::ne},
+    {"$le", Shape::binary, CellKind::le},
+    {"$logic_and", Shape::binary, CellKind::logic_and},
+    {"$logic_or", Shape::binary, CellKind::logic_or},
+    {"$shl", Shape::binary, CellKind::shl},
+    {"$shr", Shape::binary, CellKind::shr},
+    {"$not", Shape::unary, CellKind::bit_not},
+    {"$logic_not", Shape::unary, CellKind::logic_not},
+    {"$reduce_and", Shape::unary, CellKind::reduce_and},
+    {"$reduce_bool", Shape::unary, CellKind::reduce_bool},
+    {"$mux", Shape::mux, CellKind::mux},
+    {"$pmux", Shape::pmux, CellKind::pmux},
+    {"$dff", Shape::dff, CellKind::dff},
+    {"$mem_v2", Shape::memory, CellKind::memory_read},
+}};
+
+// The connections each shape of cell has.
+bool has_port(Shape shape, std::string_view port)
+{
+    static constexpr std::string_view binary[] = {"A", "B", "Y"};
+    static constexpr std::string_view unary[] = {"A", "Y"};
+    static constexpr std::string_view mux[] = {"A", "B", "S", "Y"};
+    static constexpr std::string_view dff[] = {"CLK", "D", "Q"};
+    static constexpr std::string_view memory[] = {"RD_CLK",  "RD_EN",  "RD_ARST", "RD_SRST", "RD_ADDR",
+                                                  "RD_DATA", "WR_CLK", "WR_EN",   "WR_ADDR", "WR_DATA"};
+    const auto in = [&](const auto& list) {
+        return std::find(std::begin(list), std::end(list), port) != std::end(list);
+    };
+    switch (shape) {
+    case Shape::binary: return in(binary);
+    case Shape::unary: return in(unary);
+    case Shape::mux:
+    case Shape::pmux: return in(mux);
+    case Shape::dff: return in(dff);
+    case Shape::memory: return in(memory);
+    }
+    return false;
+}
+
+class CellReader {
+public:
+    CellReader(const std::string& name, const json& cell, const std::string& file)
+        : name_(name),
+          file_(file),
+          params_(field(cell, "parameters"), file, name),
+          connections_(field(cell, "connections"))
+    {
+    }
+
+    [[noreturn]] void fail(const std::string& what) const { throw DesignDataError(file_, name_, what); }
+
+    const Parameters& params() const { return params_; }
+    const json& connections() const { return connections_; }
+
+    // The connection `port`, which has `width` bits.
+    Port port(const char* port, std::size_t width) const
+    {
+        const auto it = connections_.find(port);
+        if (it == connections_.end()) fail(std::string("missing connection '") + port + "'");
+        Port p{port, read_bits(*it, file_, name_, std::string("connection '") + port + "'")};
+        if (p.bits.size() != width)
+            fail(std::string("connection '") + port + "' has " + std::to_string(p.bits.size()) +
+                 " bits, not " + std::to_string(width));
+        return p;
+    }
+
+private:
+    const json& field(const json& cell, const char* name) const
+    {
+        const auto it = cell.find(name);
+        if (it == cell.end() || !it->is_object())
+            throw DesignDataError(file_, name_, std::string("missing object '") + name + "'");
+        return *it;
+    }
+
+    const std::string& name_;
+    const std::string& file_;
+    Parameters params_;
+    const json& connections_;
+};
+
+// Bits k * width up to (k + 1) * width of `p`.
+Port slice(const Port& p, uint32_t k, uint32_t width)
+{
+    const auto from = p.bits.begin() + std::ptrdiff_t{k} * width;
+    return Port{p.name, std::vector<Bit>(from, from + width)};
+}
+
+// A memory with combinational read ports and clocked write ports: one cell
+// of its read ports (if any) and one per write port, in port order (a later
+// port's write wins).
+void read_memory(const std::string& name, const CellReader& r, std::vector<RawCell>& cells,
+                 std::vector<MemoryPlan>& memories)
+{
+    const Parameters& p = r.params();
+    MemoryPlan m;
+    m.name = name;
+    m.size = p.width("SIZE");
+    m.width = p.width("WIDTH");
+    m.abits = p.width("ABITS");
+    if (m.abits > 32) r.fail("parameter 'ABITS' is above 32");
+    m.offset = static_cast<int32_t>(p.number("OFFSET"));
+    m.read_ports = p.number("RD_PORTS");
+    const uint32_t rd = m.read_ports;
+    const uint32_t wr = p.number("WR_PORTS");
+    if (uint64_t{m.size} * m.width > (uint64_t{1} << 26)) r.fail("memory larger than 2^26 bits");
+    m.init = p.bits("INIT", m.size * m.width);
+
+    const auto all = [](const std::vector<bool>& flags, bool want) {
+        return std::all_of(flags.begin(), flags.end(), [&](bool f) { return f == want; });
+    };
+    if (!all(p.port_flags("RD_CLK_ENABLE", rd), false)) r.fail("clocked read ports are not supported");
+    if (!all(p.port_flags("RD_WIDE_CONTINUATION", rd), false) ||
+        !all(p.port_flags("WR_WIDE_CONTINUATION", wr), false))
+        r.fail("wide ports are not supported");
+    if (!all(p.port_flags("WR_CLK_ENABLE", wr), true)) r.fail("asynchronous write ports are not supported");
+    for (const char* reset : {"RD_ARST", "RD_SRST"}) {
+        const Port bits = r.port(reset, rd);
+        if (std::any_of(bits.bits.begin(), bits.bits.end(), [](Bit b) { return b != bit_0; }))
+            r.fail("read ports with resets are not supported");
+    }
+    r.port("RD_CLK", rd);  // read ports without a clock: their clock and enable play no part
+    r.port("RD_EN", rd);
+
+    const uint32_t index = static_cast<uint32_t>(memories.size());
+    const Port clocks = r.port("WR_CLK", wr);
+    const Port enables = r.port("WR_EN", std::size_t{wr} * m.width);
+    const Port addresses = r.port("WR_ADDR", std::size_t{wr} * m.abits);
+    const Port data = r.port("WR_DATA", std::size_t{wr} * m.width);
+    const std::vector<bool> rising = p.port_flags("WR_CLK_POLARITY", wr);
+    for (uint32_t k = 0; k < wr; ++k) {
+        RawCell& write = cells.emplace_back();
+        write.plan.name = name + ".WR" + std::to_string(k);
+        write.plan.kind = CellKind::memory_write;
+        write.plan.memory = index;
+        write.plan.polarity = rising[k];
+        write.inputs = {slice(clocks, k, 1), slice(enables, k, m.width), slice(addresses, k, m.abits),
+                        slice(data, k, m.width)};
+    }
+    const Port read_addresses = r.port("RD_ADDR", std::size_t{rd} * m.abits);
+    const Port read_data = r.port("RD_DATA", std::size_t{rd} * m.width);
+    if (rd != 0) {
+        RawCell& read = cells.emplace_back();
+        read.plan.name = name;
+        read.plan.kind = CellKind::memory_read;
+        read.plan.memory = index;
+        read.inputs.push_back(read_addresses);
+        read.output = read_data;
+    }
+    memories.push_back(std::move(m));
+}
+
+}  // namespace
+
+void read_cell(const std::string& name, const json& cell, const std::string& file,
+               std::vector<RawCell>& cells, std::vector<MemoryPlan>& memories)
+{
+    const auto type_field = cell.find("type");
+    if (type_field == cell.end() || !type_field->is_string())
+        throw DesignDataError(file, name, "missing string field 'type'");
+    const std::string& type = type_field->get_ref<const std::string&>();
+    const auto type_it =
+        std::find_if(cell_types.begin(), cell_types.end(), [&](const CellType& t) { return t.name == type; });
+    if (type_it == cell_types.end()) {
+        if (type.empty() || type[0] != '$')
+            throw DesignDataError(file, name,
+                                  "is an instance of '" + type + "'; instances belong in 'instances'");
+        throw DesignDataError(file, name, "cell type '" + type + "' is not supported");
+    }
+    const CellReader r(name, cell, file);
+    for (const auto& [key, bits] : r.connections().items())
+        if (!has_port(type_it->shape, key)) r.fail("unknown connection '" + key + "'");
+    if (type_it->shape == Shape::memory) return read_memory(name, r, cells, memories);
+
+    const Parameters& p = r.params();
+    RawCell raw;
+    raw.plan.name = name;
+    raw.plan.kind = type_it->kind;
+    switch (type_it->shape) {
+    case Shape::binary:
+        raw.plan.a_signed = p.flag("A_SIGNED");
+        raw.plan.b_signed = p.flag("B_SIGNED");
+        raw.inputs = {r.port("A", p.width("A_WIDTH")), r.port("B", p.width("B_WIDTH"))};
+        raw.output = r.port("Y", p.width("Y_WIDTH"));
+        break;
+    case Shape::unary:
+        raw.plan.a_signed = p.flag("A_SIGNED");
+        raw.inputs = {r.port("A", p.width("A_WIDTH"))};
+        raw.output = r.port("Y", p.width("Y_WIDTH"));
+        break;
+    case Shape::mux:
+    case Shape::pmux: {
+        const uint32_t width = p.width("WIDTH");
+        const uint32_t selects = type_it->shape == Shape::mux ? 1 : p.width("S_WIDTH");
+        raw.inputs = {r.port("A", width), r.port("B", std::size_t{width} * selects), r.port("S", selects)};
+        raw.output = r.port("Y", width);
+        break;
+    }
+    case Shape::dff: {
+        const uint32_t width = p.width("WIDTH");
+        raw.plan.polarity = p.flag("CLK_POLARITY");
+        raw.inputs = {r.port("CLK", 1), r.port("D", width)};
+        raw.output = r.port("Q", width);
+        break;
+    }
+    case Shape::memory: break;
+    }
+    cells.push_back(std::move(raw));
+}
+
+}  // namespace kelv::netlist

@@ -1,0 +1,58 @@
+// yosys_values.h - the values in Yosys's JSON netlist: connected bits and
+// cell parameters, read with errors that name the file and the cell.
+#ifndef KELV_NETLIST_YOSYS_VALUES_H
+#define KELV_NETLIST_YOSYS_VALUES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "kiv.h"
+
+namespace kelv::netlist {
+
+// A connected bit: a wire bit (0 and up; one number is one bit) or a constant.
+using Bit = int64_t;
+inline constexpr Bit bit_0 = -1;
+inline constexpr Bit bit_1 = -2;
+inline constexpr Bit bit_x = -3;
+inline constexpr Bit bit_z = -4;
+
+// A list of bits, least significant first: numbers and "0" "1" "x" "z".
+// `what` names the list in the error for anything else.
+std::vector<Bit> read_bits(const nlohmann::json& list, const std::string& file, const std::string& item,
+                           const std::string& what);
+
+// The parameters of one cell. Each is a number or a string of 0 1 x z
+// digits, most significant first.
+class Parameters {
+public:
+    Parameters(const nlohmann::json& parameters, const std::string& file, const std::string& cell)
+        : parameters_(parameters), file_(file), cell_(cell)
+    {
+    }
+
+    // Zero-extended to `width` bits, which it must fit.
+    std::vector<kiv_pair> bits(const char* name, uint32_t width) const;
+    // Known bits, below 2^32.
+    uint32_t number(const char* name) const;
+    // A number from 1 to 65536.
+    uint32_t width(const char* name) const;
+    // 0 or 1.
+    bool flag(const char* name) const;
+    // Bit k of a parameter with one bit per port: known, 1 = true.
+    std::vector<bool> port_flags(const char* name, uint32_t ports) const;
+
+private:
+    [[noreturn]] void fail(const char* name, const std::string& what) const;
+
+    const nlohmann::json& parameters_;
+    const std::string& file_;
+    const std::string& cell_;
+};
+
+}  // namespace kelv::netlist
+
+#endif  // KELV_NETLIST_YOSYS_VALUES_H

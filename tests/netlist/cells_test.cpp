@@ -1,0 +1,183 @@
+// The combinational cells, each on its own: Verilog operator semantics on
+// four-state values, operands extended by their signedness.
+#include <gtest/gtest.h>
+
+#include "bench.h"
+
+namespace {
+
+using netlist_test::Bench;
+using nlohmann::json;
+
+struct Case {
+    const char* what;
+    json netlist;
+    std::vector<std::pair<std::string, std::string>> inputs;  // port, value
+    std::string y;
+};
+
+uint32_t width(const std::string& bits)
+{
+    return static_cast<uint32_t>(bits.size());
+}
+
+Case binary(const char* what, const std::string& type, const std::string& a, const std::string& b,
+            const std::string& y, bool is_signed = false)
+{
+    const json params{{"A_SIGNED", int{is_signed}},
+                      {"B_SIGNED", int{is_signed}},
+                      {"A_WIDTH", width(a)},
+                      {"B_WIDTH", width(b)},
+                      {"Y_WIDTH", width(y)}};
+    return {what,
+            netlist_test::one_cell(type, params, {{"A", width(a)}, {"B", width(b)}}, "Y", width(y)),
+            {{"A", a}, {"B", b}},
+            y};
+}
+
+Case unary(const char* what, const std::string& type, const std::string& a, const std::string& y,
+           bool is_signed = false)
+{
+    const json params{{"A_SIGNED", int{is_signed}}, {"A_WIDTH", width(a)}, {"Y_WIDTH", width(y)}};
+    return {what, netlist_test::one_cell(type, params, {{"A", width(a)}}, "Y", width(y)), {{"A", a}}, y};
+}
+
+Case mux(const char* what, const std::string& a, const std::string& b, const std::string& s,
+         const std::string& y)
+{
+    const json params{{"WIDTH", width(a)}};
+    return {
+        what,
+        netlist_test::one_cell("$mux", params, {{"A", width(a)}, {"B", width(b)}, {"S", 1}}, "Y", width(y)),
+        {{"A", a}, {"B", b}, {"S", s}},
+        y};
+}
+
+// B holds the slices for S bit 0 first, so its string lists the last slice first.
+Case pmux(const char* what, const std::string& a, const std::string& b, const std::string& s,
+          const std::string& y)
+{
+    const json params{{"WIDTH", width(a)}, {"S_WIDTH", width(s)}};
+    return {what,
+            netlist_test::one_cell("$pmux", params, {{"A", width(a)}, {"B", width(b)}, {"S", width(s)}}, "Y",
+                                   width(y)),
+            {{"A", a}, {"B", b}, {"S", s}},
+            y};
+}
+
+TEST(CombinationalCells, ComputeTheVerilogOperatorOnFourStateValues)
+{
+    const Case cases[] = {
+        binary("add carries into the wider Y", "$add", "1111", "0001", "10000"),
+        binary("add of an x bit is all x", "$add", "01x1", "0001", "xxxx"),
+        binary("add of a z bit is all x", "$add", "0001", "z000", "xxxx"),
+        binary("add extends signed operands by their sign", "$add", "11", "01", "0000", true),
+        binary("add extends unsigned operands with 0", "$add", "11", "01", "0100"),
+        binary("sub wraps around", "$sub", "0000", "0001", "1111"),
+        binary("and: x and z with 1 are x", "$and", "01xz", "1111", "01xx"),
+        binary("and: a known 0 decides", "$and", "0000", "xzxz", "0000"),
+        binary("and extends a signed operand by its sign", "$and", "10", "1111", "1110", true),
+        binary("or: a known 1 decides", "$or", "1111", "xzxz", "1111"),
+        binary("or: x and z with 0 are x", "$or", "01xz", "0000", "01xx"),
+        binary("xor", "$xor", "0110", "0011", "0101"),
+        binary("xor of x or z is x", "$xor", "0x1z", "0000", "0x1x"),
+        unary("not", "$not", "01xz", "10xx"),
+        unary("not of an unsigned operand extended with 0", "$not", "01", "1110"),
+        binary("eq: a known difference gives 0", "$eq", "1x", "0x", "0"),
+        binary("eq: an unknown bit otherwise gives x", "$eq", "1x", "1x", "x"),
+        binary("eq of a z bit is x", "$eq", "z1", "11", "x"),
+        binary("eq extends the narrower operand with 0", "$eq", "01", "0001", "1"),
+        binary("eq extends signed operands by their sign", "$eq", "11", "1111", "1", true),
+        binary("eq of unsigned operands", "$eq", "11", "1111", "0"),
+        binary("ne: a known difference gives 1", "$ne", "1x", "0x", "1"),
+        binary("ne keeps x", "$ne", "1x", "1x", "x"),
+        binary("le: greater", "$le", "0011", "0010", "0"),
+        binary("le: less", "$le", "0010", "0011", "1"),
+        binary("le of an x bit is x", "$le", "x000", "0001", "x"),
+        binary("le of signed operands", "$le", "1111", "0000", "1", true),
+        binary("le of unsigned operands", "$le", "1111", "0000", "0"),
+        binary("logic_and: a false operand decides", "$logic_and", "x0", "00", "0"),
+        binary("logic_and of an unknown truth is x", "$logic_and", "x0", "01", "x"),
+        binary("logic_and of two true operands", "$logic_and", "10", "01", "1"),
+        binary("logic_or: a true operand decides", "$logic_or", "x", "1", "1"),
+        binary("logic_or of an unknown truth is x", "$logic_or", "0", "x", "x"),
+        binary("logic_or of two false operands", "$logic_or", "00", "00", "0"),
+        unary("logic_not of 0", "$logic_not", "00", "1"),
+        unary("logic_not of an unknown truth", "$logic_not", "0x", "x"),
+        unary("logic_not of a known 1 bit", "$logic_not", "1x", "0"),
+        unary("reduce_and of all 1", "$reduce_and", "11", "1"),
+        unary("reduce_and: x among 1", "$reduce_and", "1x", "x"),
+        unary("reduce_and: a known 0 decides", "$reduce_and", "0x", "0"),
+        unary("reduce_bool of 0", "$reduce_bool", "00", "0"),
+        unary("reduce_bool: x among 0", "$reduce_bool", "0x", "x"),
+        unary("reduce_bool: a known 1 decides", "$reduce_bool", "1x", "1"),
+        binary("shl", "$shl", "0011", "10", "1100"),
+        binary("shl moves x and z bits", "$shl", "00x1", "01", "0x10"),
+        binary("shl by the whole width", "$shl", "0011", "100", "0000"),
+        binary("shl by an unknown amount", "$shl", "0011", "x0", "xxxx"),
+        binary("shr", "$shr", "1100", "10", "0011"),
+        binary("shr extends a signed operand before shifting", "$shr", "10", "0", "1110", true),
+        binary("shr by an unknown amount", "$shr", "1100", "z", "xxxx"),
+        mux("mux of select 0", "0101", "0110", "0", "0101"),
+        mux("mux of select 1", "0101", "0110", "1", "0110"),
+        mux("mux of select x keeps the bits both agree on", "0101", "0110", "x", "01xx"),
+        mux("mux of select z", "0101", "0110", "z", "01xx"),
+        pmux("pmux without a select bit", "00", "111001", "000", "00"),
+        pmux("pmux of select bit 1", "00", "111001", "010", "10"),
+        pmux("pmux of two select bits", "00", "111001", "011", "xx"),
+        pmux("pmux ignores an unknown select bit", "00", "111001", "0x1", "01"),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench bench(c.netlist);
+        for (const auto& [port, value] : c.inputs) bench.set(port, value);
+        bench.settle();
+        EXPECT_EQ(bench.get("Y"), c.y);
+    }
+}
+
+TEST(CombinationalCells, FollowEveryChangeOfTheirInputsThroughAChain)
+{
+    // y = ~(a & b): the $not reads the $and's output, an internal signal.
+    const json netlist = json::parse(R"({
+      "ports": { "a": {"direction": "input", "bits": [2, 3]}, "b": {"direction": "input", "bits": [4, 5]},
+                 "y": {"direction": "output", "bits": [8, 9]} },
+      "cells": {
+        "and": {"type": "$and", "parameters": {"A_SIGNED": 0, "B_SIGNED": 0, "A_WIDTH": 2, "B_WIDTH": 2, "Y_WIDTH": 2},
+                "connections": {"A": [2, 3], "B": [4, 5], "Y": [6, 7]}},
+        "not": {"type": "$not", "parameters": {"A_SIGNED": 0, "A_WIDTH": 2, "Y_WIDTH": 2},
+                "connections": {"A": [6, 7], "Y": [8, 9]}} },
+      "netnames": {} })");
+    Bench bench(netlist);
+    EXPECT_EQ(bench.get("y"), "xx");
+    bench.set("a", "11");
+    bench.apply("b", "01");
+    EXPECT_EQ(bench.get("y"), "10");
+    bench.apply("a", "00");
+    EXPECT_EQ(bench.get("y"), "11");
+    bench.apply("b", "x0");
+    EXPECT_EQ(bench.get("y"), "11");
+    bench.apply("a", "10");
+    EXPECT_EQ(bench.get("y"), "x1");
+}
+
+TEST(CombinationalCells, DriveOutputBitsThatAreConstantsOrAnotherPortsBits)
+{
+    // An output made of a constant, an input bit and a bit of the other output.
+    const json netlist = json::parse(R"({
+      "ports": { "a": {"direction": "input", "bits": [2]},
+                 "y": {"direction": "output", "bits": [3]},
+                 "z": {"direction": "output", "bits": ["1", 2, 3, "x"]} },
+      "cells": {
+        "not": {"type": "$not", "parameters": {"A_SIGNED": 0, "A_WIDTH": 1, "Y_WIDTH": 1},
+                "connections": {"A": [2], "Y": [3]}} },
+      "netnames": {} })");
+    Bench bench(netlist);
+    bench.apply("a", "0");
+    EXPECT_EQ(bench.get("y"), "1");
+    EXPECT_EQ(bench.get("z"), "x101");
+    bench.apply("a", "1");
+    EXPECT_EQ(bench.get("z"), "x011");
+}
+
+}  // namespace

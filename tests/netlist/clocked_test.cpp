@@ -1,0 +1,177 @@
+// Flip-flops and memories: they act at their clock edge only, x and z edges
+// included, and their outputs change in the non-blocking region.
+#include <gtest/gtest.h>
+
+#include "bench.h"
+
+namespace {
+
+using netlist_test::Bench;
+using nlohmann::json;
+
+json flip_flop(bool rising)
+{
+    return netlist_test::one_cell("$dff", {{"WIDTH", 1}, {"CLK_POLARITY", int{rising}}},
+                                  {{"CLK", 1}, {"D", 1}}, "Q", 1);
+}
+
+TEST(FlipFlop, TakesDAtTheEdgesOfItsPolarityOnly)
+{
+    struct Step {
+        const char* clk;
+        const char* d;
+        const char* q_rising;   // Q of the flip-flop on rising edges
+        const char* q_falling;  // Q of the flip-flop on falling edges
+    };
+    // Each step sets D, then CLK, which starts at x. x and z edges count:
+    // x->0 and z->0 fall, 0->x and x->1 rise, 1->z falls.
+    const Step steps[] = {
+        {"0", "1", "x", "1"}, {"1", "1", "1", "1"}, {"0", "0", "1", "0"}, {"0", "1", "1", "0"},
+        {"x", "1", "1", "0"}, {"1", "0", "0", "0"}, {"z", "1", "0", "1"}, {"0", "0", "0", "0"},
+        {"1", "1", "1", "0"}, {"1", "0", "1", "0"},
+    };
+    for (const bool rising : {true, false}) {
+        SCOPED_TRACE(rising ? "rising" : "falling");
+        Bench bench(flip_flop(rising));
+        for (const Step& s : steps) {
+            SCOPED_TRACE(std::string("clk ") + s.clk + ", d " + s.d);
+            bench.set("D", s.d);
+            bench.apply("CLK", s.clk);
+            EXPECT_EQ(bench.get("Q"), rising ? s.q_rising : s.q_falling);
+        }
+    }
+}
+
+TEST(FlipFlop, EveryFlipFlopSamplesBeforeAnyOutputChanges)
+{
+    // A shift register: q1 takes d, q2 takes q1 at the same edge.
+    const json netlist = json::parse(R"({
+      "ports": { "clk": {"direction": "input", "bits": [2]}, "d": {"direction": "input", "bits": [3]},
+                 "q1": {"direction": "output", "bits": [4]}, "q2": {"direction": "output", "bits": [5]} },
+      "cells": {
+        "second": {"type": "$dff", "parameters": {"WIDTH": 1, "CLK_POLARITY": 1},
+                   "connections": {"CLK": [2], "D": [4], "Q": [5]}},
+        "first": {"type": "$dff", "parameters": {"WIDTH": 1, "CLK_POLARITY": 1},
+                  "connections": {"CLK": [2], "D": [3], "Q": [4]}} },
+      "netnames": {} })");
+    Bench bench(netlist);
+    bench.set("clk", "0");
+    for (const char* d : {"1", "0", "1", "1"}) {
+        const std::string before = bench.get("q1");
+        bench.set("d", d);
+        bench.apply("clk", "1");
+        EXPECT_EQ(bench.get("q1"), d);
+        EXPECT_EQ(bench.get("q2"), before);
+        bench.apply("clk", "0");
+    }
+}
+
+TEST(FlipFlop, ResetAndEnableOfASynthesizedCounter)
+{
+    Bench bench(netlist_test::yosys_module(NETLIST_TEST_DESIGNS "/counter.json", "counter"));
+    const auto fall = [&] {
+        bench.apply("clk", "1");
+        bench.apply("clk", "0");
+    };
+    bench.apply("clk", "0");
+    bench.set("en", "1");
+    bench.set("rst_n", "1");
+    fall();
+    EXPECT_EQ(bench.get("count"), "xxxx") << "counting from an unknown start stays unknown";
+    bench.set("rst_n", "0");
+    bench.apply("clk", "1");
+    EXPECT_EQ(bench.get("count"), "xxxx") << "the rising edge does nothing";
+    bench.apply("clk", "0");
+    EXPECT_EQ(bench.get("count"), "0000");
+    bench.set("rst_n", "1");
+    fall();
+    fall();
+    fall();
+    EXPECT_EQ(bench.get("count"), "0011");
+    bench.set("en", "0");
+    fall();
+    EXPECT_EQ(bench.get("count"), "0011");
+    bench.set("en", "1");
+    for (int i = 0; i < 13; ++i) fall();
+    EXPECT_EQ(bench.get("count"), "0000") << "wraps around at 16";
+}
+
+class Memory : public testing::Test {
+protected:
+    Memory() : bench(netlist_test::yosys_module(NETLIST_TEST_DESIGNS "/memory.json", "memory"))
+    {
+        bench.set("we", "0");
+        bench.set("we_low", "0");
+        bench.apply("clk", "0");
+    }
+
+    std::string read(const std::string& address)
+    {
+        bench.apply("raddr", address);
+        return bench.get("rdata");
+    }
+
+    void write(const char* enable, const std::string& address, const std::string& data,
+               const char* edge = "1")
+    {
+        bench.set(enable, "1");
+        bench.set("waddr", address);
+        bench.set("wdata", data);
+        bench.apply("clk", edge);
+        bench.set(enable, "0");
+        bench.apply("clk", edge[0] == '1' ? "0" : "1");
+    }
+
+    Bench bench;
+};
+
+TEST_F(Memory, HoldsItsStartValueAndReadsXForAWordNeverWritten)
+{
+    EXPECT_EQ(read("01"), "1010");
+    EXPECT_EQ(read("00"), "xxxx");
+}
+
+TEST_F(Memory, WritesAtTheRisingEdgeAndReadsAtOnce)
+{
+    bench.apply("raddr", "10");
+    bench.set("we", "1");
+    bench.set("waddr", "10");
+    bench.set("wdata", "0110");
+    bench.settle();
+    EXPECT_EQ(bench.get("rdata"), "xxxx") << "no write before the edge";
+    bench.apply("clk", "1");
+    EXPECT_EQ(bench.get("rdata"), "0110") << "the read port follows the write";
+    EXPECT_EQ(read("01"), "1010");
+}
+
+TEST_F(Memory, WritesOnlyTheEnabledBits)
+{
+    write("we_low", "01", "0101");
+    EXPECT_EQ(read("01"), "1001");
+}
+
+TEST_F(Memory, WritesNothingAtAFallingEdgeOrWithoutEnable)
+{
+    bench.apply("clk", "1");
+    write("we", "01", "0000", "0");
+    EXPECT_EQ(read("01"), "1010");
+    bench.set("waddr", "01");
+    bench.set("wdata", "0000");
+    bench.apply("clk", "0");
+    bench.apply("clk", "1");
+    EXPECT_EQ(read("01"), "1010");
+}
+
+TEST_F(Memory, AnUnknownOrOutsideAddressReadsXAndWritesNothing)
+{
+    write("we", "00", "0001");
+    write("we", "x0", "1111");
+    write("we", "11", "1111");
+    EXPECT_EQ(read("00"), "0001");
+    EXPECT_EQ(read("01"), "1010");
+    EXPECT_EQ(read("10"), "xxxx");
+    EXPECT_EQ(read("11"), "xxxx");
+    EXPECT_EQ(read("0z"), "xxxx");
+}
+
+}  // namespace

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "design_run.h"
@@ -51,16 +53,24 @@ struct Folder {
     ~Folder() { fs::remove_all(path); }
 };
 
+// The program's design data in `folder`, with `replacement` in place of the
+// design data file `didat`.
+void lay_out_design_data(const fs::path& folder, const std::string& didat,
+                         const fs::path& replacement)
+{
+    const fs::path work = folder / "vemo/brakel_test_vemo_beh.exe.sim/work";
+    fs::create_directories(work);
+    for (const auto& f : fs::directory_iterator(PROGRAM_DESIGN_DATA))
+        fs::copy_file(f.path(), work / f.path().filename());
+    fs::copy_file(replacement, work / didat, fs::copy_options::overwrite_existing);
+}
+
 TEST(Program, WithAUnitThatNeverAnswersEndsAtTheTimeoutOfInstruction0)
 {
     Folder folder;
     ASSERT_FALSE(folder.path.empty());
-    const fs::path work = folder.path / "vemo/brakel_test_vemo_beh.exe.sim/work";
-    fs::create_directories(work);
-    for (const auto& f : fs::directory_iterator(PROGRAM_DESIGN_DATA))
-        fs::copy_file(f.path(), work / f.path().filename());
-    fs::copy_file(SILENT_UNIT_DESIGN, work / "m_00000000000013771851_3566469229.didat",
-                  fs::copy_options::overwrite_existing);
+    lay_out_design_data(folder.path, "m_00000000000013771851_3566469229.didat",
+                        SILENT_UNIT_DESIGN);
 
     const ProgramRun run = run_program(folder.path);
     EXPECT_EQ(run.status, 0);
@@ -68,6 +78,48 @@ TEST(Program, WithAUnitThatNeverAnswersEndsAtTheTimeoutOfInstruction0)
               "[TIMEOUT]Test 0 timedout after 2000cc\n"
               "failed_test_header = {16'h3};\n"
               "failed_test_payload = { 0  ,16'h73 ,16'h69 ,16'hc6};\n");
+}
+
+// A core whose xor sets bit 7 of every combination: the checks must catch
+// each xor result that differs, report it with the instruction's re-run text
+// and pass everything else.
+TEST(Program, WithAFaultyCoreReportsTheInstructionsItBreaks)
+{
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    lay_out_design_data(folder.path, "m_00000000000930859154_2725559894.didat",
+                        FAULTY_CORE_DESIGN);
+
+    const ProgramRun run = run_program(folder.path);
+    EXPECT_EQ(run.status, 0);
+    // Instruction 300: xor of 0x04, 0x6c and 0x1d is 0x75; the fault gives 0xf5.
+    EXPECT_NE(run.out.find("[TEST PASSED] Instruction 299 was checked correctly\n"
+                           "Mismatch expected payload 0x75, received payload 0xf5\n"
+                           "[TEST FAILED] Check failed for instruction 300 Rerun with:\n"
+                           "failed_test_header = {16'h303};\n"
+                           "failed_test_payload = { 0  ,16'h4 ,16'h6c ,16'h1d};\n"
+                           "[TEST PASSED] Instruction 301 was checked correctly\n"),
+              std::string::npos);
+
+    int passed = 0, failed = 0, mismatches = 0;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        int index = -1;
+        if (std::sscanf(line.c_str(), "[TEST PASSED] Instruction %d", &index) == 1) ++passed;
+        if (std::sscanf(line.c_str(), "[TEST FAILED] Check failed for instruction %d",
+                        &index) == 1) {
+            ++failed;
+            EXPECT_GE(index, 300) << line;  // only xor instructions break
+            EXPECT_LE(index, 399) << line;
+        }
+        if (line.rfind("Mismatch expected header", 0) == 0) ADD_FAILURE() << line;
+        if (line.rfind("Mismatch expected payload", 0) == 0) ++mismatches;
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_EQ(passed + failed, 1000);
+    EXPECT_EQ(mismatches, failed);
+    EXPECT_NE(run.out.find("Passing rate: " + std::to_string(passed) + "/1000\n"),
+              std::string::npos);
 }
 
 TEST(Program, WithoutDesignDataFailsAndNamesTheFile)

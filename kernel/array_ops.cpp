@@ -2,6 +2,7 @@
 // element, for a write, and the read of an element.
 #include <algorithm>
 
+#include "counters.h"
 #include "descriptors.h"
 #include "fourstate/select.h"
 #include "kiv.h"
@@ -32,6 +33,7 @@ void kiv_vlog_generic_convert_array_indices(kiv_pair* high, kiv_pair* low,
                                             const kiv_pair* index, int index_width,
                                             int index_kind)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     const int64_t position = element_position(array, index, index_width, index_kind);
     if (position < 0) {
         kelv::fill_x(high, 32);
@@ -50,6 +52,7 @@ void kiv_vlog_generic_get_array_select_value(kiv_pair* result, int element_width
                                              const kiv_pair* index, int index_width,
                                              int index_kind)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     const uint32_t width = static_cast<uint32_t>(element_width);
     const int64_t position = element_position(array, index, index_width, index_kind);
     if (position < 0) return kelv::fill_x(result, width);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bits.h"
+#include "counters.h"
 #include "format/display_format.h"
 #include "kiv.h"
 #include "output.h"
@@ -37,6 +38,7 @@ void store_text(kiv_pair* result, uint32_t width, const std::string& text)
 
 void kiv_vlogfile_write(int, int, int, const char* format, int count, kiv_task_scope* scope, ...)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     std::string& text = fresh_text();
     va_list args;
     va_start(args, scope);
@@ -49,6 +51,7 @@ void kiv_vlogfile_write(int, int, int, const char* format, int count, kiv_task_s
 kiv_pair* kiv_vlogfile_sformat_isreg(kiv_pair* result, int result_width, const char* format, int,
                                      int, int count, kiv_instance* inst, ...)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     std::string& text = fresh_text();
     va_list args;
     va_start(args, inst);

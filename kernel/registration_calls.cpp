@@ -1,6 +1,7 @@
 // Start-up and registration entry points.
 #include <memory>
 
+#include "counters.h"
 #include "design.h"
 #include "kiv.h"
 #include "registry.h"
@@ -16,17 +17,28 @@ using kelv::registry;
 
 int kiv_init_design(int, char**)
 {
+    kelv::reset_counters();
+    kelv::count(kelv::Counter::kernel_calls);
     kelv::release_design();
     registry = {};
     return 0;
 }
 
-void kiv_register_info(void* info) { registry.info = info; }
+void kiv_register_info(void* info)
+{
+    kelv::count(kelv::Counter::kernel_calls);
+    registry.info = info;
+}
 
-void kiv_register_min_prec_unit(int exponent) { registry.precision = exponent; }
+void kiv_register_min_prec_unit(int exponent)
+{
+    kelv::count(kelv::Counter::kernel_calls);
+    registry.precision = exponent;
+}
 
 void kiv_register_didat(const char* name, const char* path)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     if (!name || !path) {
         registry.misuse("design data registered without a name or path");
         return;
@@ -42,6 +54,7 @@ void kiv_register_didat(const char* name, const char* path)
 
 void kiv_register_executes(const kiv_process_fn* table)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     if (registry.modules.empty())
         registry.misuse("process table registered before any design data");
     else
@@ -50,6 +63,7 @@ void kiv_register_executes(const kiv_process_fn* table)
 
 void kiv_register_subprogram_executes(const kiv_task_fn* table)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     if (registry.modules.empty())
         registry.misuse("task table registered before any design data");
     else
@@ -58,6 +72,7 @@ void kiv_register_subprogram_executes(const kiv_task_fn* table)
 
 void kiv_register_tops(const char* name)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     if (!name)
         registry.misuse("top-level module registered without a name");
     else

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "counters.h"
 #include "design.h"
 #include "elaborate.h"
 #include "kiv.h"
@@ -55,6 +56,7 @@ void release_design()
 
 int kiv_run_simulation(int, char**)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     using namespace kelv;
     release_design();
     current = std::make_unique<Design>();
@@ -76,5 +78,6 @@ int kiv_run_simulation(int, char**)
         note("finish requested at " + where + "time " + time_text(finish->time));
     }
     note("simulation ends at time " + time_text(scheduler.now()));
+    note_counters();
     return status;
 }

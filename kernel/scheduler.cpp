@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "bits.h"
+#include "counters.h"
 #include "notes.h"
 #include "signals.h"
 
@@ -79,10 +80,12 @@ int Scheduler::run()
 
 void Scheduler::run_time_step()
 {
+    count(Counter::time_steps);
     for (;;) {
         while (next_active_ < active_.size()) {
             Work* work = active_[next_active_++];
             work->queued_ = false;
+            count(Counter::activations);
             work->run();
             if (stop_) return;
         }

@@ -1,6 +1,7 @@
 #include "signals.h"
 
 #include "bits.h"
+#include "counters.h"
 #include "processes.h"
 #include "scheduler.h"
 #include "task.h"
@@ -75,7 +76,9 @@ void update(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t 
     } else {
         changed = copy_bits(signal.value, dst_bit, src, src_bit, count);
     }
-    if (changed) fire(signal, classify_change(before, signal.value[0]));
+    if (!changed) return;
+    kelv::count(Counter::signal_updates);
+    fire(signal, classify_change(before, signal.value[0]));
 }
 
 void subscribe(kiv_signal& signal, Edge edge, SignalListener& listener)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdarg>
 
+#include "counters.h"
 #include "descriptors.h"
 #include "fourstate/select.h"
 #include "kiv.h"
@@ -10,6 +11,7 @@ namespace fs = kelv::fourstate;
 
 kiv_pair* kiv_vlogtype_concat(kiv_pair* result, int width, int, int parts, ...)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     const uint32_t w = static_cast<uint32_t>(width);
     for (uint32_t i = 0; i < kelv::pairs_for(w); ++i) result[i] = kiv::zero;
 
@@ -42,6 +44,7 @@ void kiv_vlog_get_indexed_partselect(kiv_pair* result, int result_width, const k
                                      const kiv_pair* width, int width_width, int width_kind,
                                      int ascending)
 {
+    kelv::count(kelv::Counter::kernel_calls);
     const uint32_t rw = static_cast<uint32_t>(result_width);
     const fs::ConstVec b{base, static_cast<uint32_t>(base_width), base_kind == 1};
     const fs::ConstVec w{width, static_cast<uint32_t>(width_width), width_kind == 1};

@@ -8,12 +8,8 @@ void mux(Vec r, kiv_pair condition, ConstVec when_true, ConstVec when_false)
 {
     const kiv_pair c = kiv::logic_bit(condition);
     if (!c.unknown) return extend(r, c.value ? when_true : when_false);
-    for (uint32_t i = 0; i < pairs_for(r.width); ++i) {
-        const kiv_pair t = extended_pair(when_true, i);
-        const kiv_pair f = extended_pair(when_false, i);
-        const uint32_t keep = ~(t.value ^ f.value) & ~(t.unknown | f.unknown);
-        r.p[i] = {(t.value & keep) | ~keep, ~keep};
-    }
+    for (uint32_t i = 0; i < pairs_for(r.width); ++i)
+        r.p[i] = merge(extended_pair(when_true, i), extended_pair(when_false, i));
     trim(r);
 }
 

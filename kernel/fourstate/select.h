@@ -11,6 +11,22 @@ namespace kelv::fourstate {
 // are known and equal in both operands keep their value and the others are x.
 void mux(Vec r, kiv_pair condition, ConstVec when_true, ConstVec when_false);
 
+// One pair of a multiplexer whose condition is x or z: the bits known and
+// equal in both operands keep their value, the others are x.
+inline kiv_pair merge(kiv_pair when_true, kiv_pair when_false)
+{
+    const uint32_t keep = ~(when_true.value ^ when_false.value) & ~(when_true.unknown | when_false.unknown);
+    return {(when_true.value & keep) | ~keep, ~keep};
+}
+
+// mux() of operands and result of one pair each, all of one width.
+inline kiv_pair mux_pair(kiv_pair condition, kiv_pair when_true, kiv_pair when_false)
+{
+    const kiv_pair c = kiv::logic_bit(condition);
+    if (!c.unknown) return c.value ? when_true : when_false;
+    return merge(when_true, when_false);
+}
+
 // r = bits low .. low + width(r) - 1 of `a`; the bits outside `a` are x.
 void part_select(Vec r, ConstVec a, int64_t low);
 

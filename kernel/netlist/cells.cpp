@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "bits.h"
+#include "counters.h"
 #include "fourstate/arith.h"
 #include "fourstate/compare.h"
 #include "fourstate/logic.h"
@@ -44,10 +45,19 @@ public:
     {
         for (std::size_t i = 0; i < plan.inputs.size(); ++i)
             inputs_.emplace_back(plan.inputs[i], signals, operand_signed(plan, i));
+        narrow_mux_ = kind_ == CellKind::mux && output_.width() <= 32 &&
+                      inputs_[0].width() == output_.width() && inputs_[1].width() == output_.width();
     }
 
     void evaluate() override
     {
+        count(Counter::cell_evaluations);
+        if (narrow_mux_) {
+            // Most cells of a netlist: a multiplexer of one pair, in place.
+            const kiv_pair y = fs::mux_pair(inputs_[2].word(), inputs_[1].word(), inputs_[0].word());
+            output_.write(&y);
+            return;
+        }
         const fs::Vec r{result_.data(), output_.width()};
         const fs::ConstVec a = inputs_[0].read();
         const auto b = [this] { return inputs_[1].read(); };
@@ -80,6 +90,7 @@ private:
     std::vector<Input> inputs_;  // A, B, S as the kind has them
     Output output_;
     std::vector<kiv_pair> result_;
+    bool narrow_mux_ = false;  // a $mux of one pair: its operands have its width, at most 32 bits
 };
 
 // $pmux: Y is A while no bit of S is a known 1, the slice of B that the
@@ -113,26 +124,44 @@ public:
 
     void evaluate() override
     {
-        const fs::ConstVec s = select_.read();
-        uint32_t count = 0;
-        uint32_t chosen = 0;
-        for (uint32_t i = 0; i < pairs_for(s.width); ++i) {
-            const uint32_t ones = s.p[i].value & ~s.p[i].unknown;
-            if (ones == 0) continue;
-            count += static_cast<uint32_t>(std::popcount(ones));
-            chosen = 32 * i + static_cast<uint32_t>(std::countr_zero(ones));
+        count(Counter::cell_evaluations);
+        const uint32_t chosen = choose();
+        if (output_.width() <= 32) {
+            // One pair: the chosen input is read and written in place.
+            const uint32_t mask = low_mask(output_.width());
+            const kiv_pair y = chosen == none       ? default_.word()
+                               : chosen == several ? kiv_pair{mask, mask}
+                                                   : cases_[chosen].word();
+            output_.write(&y);
+            return;
         }
         const fs::Vec r{result_.data(), output_.width()};
-        if (count == 0)
+        if (chosen == none)
             fs::extend(r, default_.read());
-        else if (count == 1)
-            fs::extend(r, cases_[chosen].read());
-        else
+        else if (chosen == several)
             fill_x(r.p, r.width);
+        else
+            fs::extend(r, cases_[chosen].read());
         output_.write(result_.data());
     }
 
 private:
+    static constexpr uint32_t none = ~0u, several = ~0u - 1;
+
+    // The slice of B that the one known 1 bit of S selects, or none, or several.
+    uint32_t choose()
+    {
+        const fs::ConstVec s = select_.read();
+        uint32_t chosen = none;
+        for (uint32_t i = 0; i < pairs_for(s.width); ++i) {
+            const uint32_t ones = s.p[i].value & ~s.p[i].unknown;
+            if (ones == 0) continue;
+            if (chosen != none || (ones & (ones - 1)) != 0) return several;
+            chosen = 32 * i + static_cast<uint32_t>(std::countr_zero(ones));
+        }
+        return chosen;
+    }
+
     Input default_;
     std::vector<Input> cases_;  // the slices of B, one per bit of S
     Input select_;
@@ -141,18 +170,29 @@ private:
 };
 
 // $dff, evaluated at each active edge of its clock: Q takes D in the
-// non-blocking region.
+// non-blocking region. While D has not changed since the last edge, Q holds
+// it already and the edge changes nothing.
 class FlipFlop final : public Cell, public Work {
 public:
-    FlipFlop(const CellPlan& plan, const InstanceSignals& signals)
-        : data_(plan.inputs[1], signals), q_(plan.output, signals), next_(pairs_for(plan.output.width))
+    FlipFlop(uint32_t index, const CellPlan& plan, const InstanceSignals& signals)
+        : marks_(*signals.marks),
+          index_(index),
+          data_(plan.inputs[1], signals),
+          q_(plan.output, signals),
+          next_(pairs_for(plan.output.width))
     {
     }
 
     void evaluate() override
     {
-        const fs::ConstVec d = data_.read();
-        for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = d.p[i];
+        if (!marks_.take_change(index_)) return;
+        count(Counter::cell_evaluations);
+        if (next_.size() == 1) {
+            next_[0] = data_.word();
+        } else {
+            const fs::ConstVec d = data_.read();
+            for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = d.p[i];
+        }
         if (deferred_ || q_.holds(next_.data())) return;
         deferred_ = true;
         scheduler.defer(*this);
@@ -166,6 +206,8 @@ public:
     }
 
 private:
+    Marks& marks_;
+    uint32_t index_;
     Input data_;
     Output q_;
     std::vector<kiv_pair> next_;  // what Q takes in the non-blocking region
@@ -188,6 +230,7 @@ public:
 
     void evaluate() override
     {
+        count(Counter::cell_evaluations);
         const MemoryPlan& m = *memory_.plan;
         const fs::ConstVec address = address_.read();
         for (uint32_t port = 0; port < m.read_ports; ++port) {
@@ -230,6 +273,7 @@ public:
 
     void evaluate() override
     {
+        count(Counter::cell_evaluations);
         const fs::ConstVec enable = enable_.read();
         bool any = false;
         for (uint32_t k = 0; k < memory_.pairs; ++k) {
@@ -283,12 +327,12 @@ MemoryWords::MemoryWords(const MemoryPlan& memory)
         copy_bits(&words[std::size_t{i} * pairs], 0, memory.init.data(), i * memory.width, memory.width);
 }
 
-std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals, MemoryWords* memory,
-                                uint32_t read_cell)
+std::unique_ptr<Cell> make_cell(uint32_t index, const CellPlan& plan, const InstanceSignals& signals,
+                                MemoryWords* memory, uint32_t read_cell)
 {
     switch (plan.kind) {
     case CellKind::pmux: return std::make_unique<ParallelMux>(plan, signals);
-    case CellKind::dff: return std::make_unique<FlipFlop>(plan, signals);
+    case CellKind::dff: return std::make_unique<FlipFlop>(index, plan, signals);
     case CellKind::memory_read: return std::make_unique<MemoryRead>(plan, signals, *memory);
     case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell);
     default: return std::make_unique<Operator>(plan, signals);

@@ -1,5 +1,7 @@
 #include "netlist/connection.h"
 
+#include <algorithm>
+
 namespace kelv::netlist {
 
 namespace {
@@ -32,6 +34,15 @@ Input::Input(const Connection& connection, const InstanceSignals& signals, bool 
         parts_.push_back({signals.storage[s.signal], s.offset, s.at, s.count});
     if (parts_.size() == 1 && parts_[0].at == 0 && parts_[0].offset == 0 && parts_[0].signal->width == width_)
         whole_ = parts_[0].signal;
+    const bool repeats_one_bit =
+        width_ > 1 && width_ <= 32 && parts_.size() == width_ &&
+        std::all_of(parts_.begin(), parts_.end(), [&](const Part& p) {
+            return p.count == 1 && p.signal == parts_[0].signal && p.offset == parts_[0].offset;
+        });
+    if (repeats_one_bit) {
+        repeated_ = parts_[0].signal;
+        repeated_bit_ = parts_[0].offset;
+    }
 }
 
 Output::Output(const Connection& connection, const InstanceSignals& signals)
@@ -40,9 +51,14 @@ Output::Output(const Connection& connection, const InstanceSignals& signals)
     for (const Segment& s : connection.segments)
         parts_.push_back({signals.storage[s.signal], s.offset, s.at, s.count,
                           signals.shared[s.signal] ? nullptr : &signals.readers[s.signal]});
+    if (parts_.size() == 1 && parts_[0].readers && parts_[0].at == 0 && parts_[0].offset == 0 &&
+        parts_[0].signal->width == width_ && width_ <= 32) {
+        direct_ = parts_[0].signal;
+        direct_readers_ = parts_[0].readers;
+    }
 }
 
-void Output::write(const kiv_pair* value)
+void Output::write_parts(const kiv_pair* value)
 {
     if (holds(value)) return;
     for (std::size_t i = 0; i < last_.size(); ++i) last_[i] = value[i];
@@ -51,7 +67,7 @@ void Output::write(const kiv_pair* value)
         if (!p.readers) {
             update(*p.signal, value, p.at, p.offset, p.count);
         } else if (write_bits(p.signal->value, p.offset, value, p.at, p.count)) {
-            for (const uint32_t cell : *p.readers) marks_->mark(cell);
+            marks_->mark(*p.readers);
         }
     }
 }

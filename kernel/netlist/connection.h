@@ -31,11 +31,55 @@ inline kiv_pair bits_at(const kiv_pair* v, uint32_t bit, uint32_t n)
     return {w.value & mask, w.unknown & mask};
 }
 
+// What one change of a signal does to the cells of an instance, as the words
+// of their marks.
+class CellSet {
+public:
+    enum class Role : uint8_t {
+        evaluate,  // the cell is evaluated: it reads the signal, or acts at its edge
+        sampled,   // a flip-flop samples the signal: its input has changed
+    };
+
+    void add(uint32_t cell, Role role)
+    {
+        const uint32_t index = cell / 64;
+        auto it = words_.begin();
+        while (it != words_.end() && it->index < index) ++it;
+        if (it == words_.end() || it->index != index) it = words_.insert(it, Word{index, 0, 0});
+        (role == Role::evaluate ? it->evaluate : it->sampled) |= uint64_t{1} << (cell % 64);
+    }
+
+    bool empty() const { return words_.empty(); }
+
+private:
+    friend class Marks;
+    struct Word {
+        uint32_t index;
+        uint64_t evaluate, sampled;
+    };
+    std::vector<Word> words_;  // lowest index first
+};
+
 // The cells of an instance marked for evaluation, one bit each, and the
-// work that evaluates them.
+// work that evaluates them; and the flip-flops whose input has changed since
+// they were last evaluated (at the start, all).
 class Marks {
 public:
-    Marks(Work& evaluation, uint32_t cells) : evaluation_(evaluation), bits_((cells + 63) / 64, 0) {}
+    Marks(Work& evaluation, uint32_t cells)
+        : evaluation_(evaluation), bits_((cells + 63) / 64, 0), changed_(bits_.size(), ~uint64_t{0})
+    {
+    }
+
+    // Whether the input of flip-flop `index` has changed since this was last
+    // asked; a flip-flop whose input has not holds it already.
+    bool take_change(uint32_t index)
+    {
+        uint64_t& word = changed_[index / 64];
+        const uint64_t bit = uint64_t{1} << (index % 64);
+        const bool changed = (word & bit) != 0;
+        word &= ~bit;
+        return changed;
+    }
 
     // Marks cell `index`; queues the evaluation unless it is running.
     void mark(uint32_t index)
@@ -46,14 +90,28 @@ public:
         if (!running_) scheduler.activate(evaluation_);
     }
 
+    // Applies one change of a signal to the cells of `cells`.
+    void mark(const CellSet& cells)
+    {
+        if (cells.empty()) return;
+        for (const CellSet::Word& w : cells.words_) {
+            bits_[w.index] |= w.evaluate;
+            changed_[w.index] |= w.sampled;
+        }
+        if (cells.words_.front().index < scan_) scan_ = cells.words_.front().index;
+        if (!running_) scheduler.activate(evaluation_);
+    }
+
     // Calls `evaluate(index)` for the marked cells, lowest index first,
     // until none is marked; cells marked meanwhile are evaluated too.
     template <class Evaluate>
     void run(Evaluate&& evaluate)
     {
         running_ = true;
-        for (scan_ = 0; scan_ < bits_.size();) {
-            uint64_t& word = bits_[scan_];
+        uint64_t* const bits = bits_.data();
+        const std::size_t words = bits_.size();
+        for (scan_ = 0; scan_ < words;) {
+            uint64_t& word = bits[scan_];
             if (word == 0) {
                 ++scan_;
                 continue;
@@ -68,6 +126,7 @@ public:
 private:
     Work& evaluation_;
     std::vector<uint64_t> bits_;
+    std::vector<uint64_t> changed_;  // flip-flops whose input changed since they were evaluated
     std::size_t scan_ = 0;  // no word below it has a mark
     bool running_ = false;
 };
@@ -75,10 +134,12 @@ private:
 // The signals of an instance as its cells reach them.
 struct InstanceSignals {
     std::vector<kiv_signal*> storage;  // per signal of the plan
-    // Per signal that only the instance's combinational cells read: those
-    // cells, which a write marks itself. A shared signal is written through
-    // update(), which wakes what waits on it.
-    std::vector<std::vector<uint32_t>> readers;
+    // Per signal that only the instance's cells read: what a write of it
+    // does to them (the combinational cells that read it evaluate, the
+    // flip-flops that sample it note the change), applied by the write
+    // itself. A shared signal is written through update(), which wakes what
+    // waits on it.
+    std::vector<CellSet> readers;
     std::vector<bool> shared;
     Marks* marks = nullptr;
 };
@@ -90,18 +151,30 @@ class Input {
 public:
     Input(const Connection& connection, const InstanceSignals& signals, bool is_signed = false);
 
+    // The value now of an input of at most 32 bits, as one pair.
+    kiv_pair word() const
+    {
+        if (whole_) return whole_->value[0];
+        if (repeated_) {
+            const kiv_pair b = bits_at(repeated_->value, repeated_bit_, 1);
+            const uint32_t mask = low_mask(width_);
+            return {(0u - b.value) & mask, (0u - b.unknown) & mask};
+        }
+        kiv_pair v = constant_;
+        for (const Part& p : parts_) {
+            const kiv_pair b = bits_at(p.signal->value, p.offset, p.count);
+            v.value |= b.value << p.at;
+            v.unknown |= b.unknown << p.at;
+        }
+        return v;
+    }
+
     // The value now; a gathered value stays valid until the next read.
     fourstate::ConstVec read()
     {
         if (whole_) return {whole_->value, width_, signed_};
         if (width_ <= 32) {
-            kiv_pair v = constant_;
-            for (const Part& p : parts_) {
-                const kiv_pair b = bits_at(p.signal->value, p.offset, p.count);
-                v.value |= b.value << p.at;
-                v.unknown |= b.unknown << p.at;
-            }
-            buffer_[0] = v;
+            buffer_[0] = word();
         } else {
             for (const Part& p : parts_) copy_bits(buffer_.data(), p.at, p.signal->value, p.offset, p.count);
         }
@@ -119,6 +192,9 @@ private:
     };
 
     const kiv_signal* whole_ = nullptr;
+    // The one signal bit that every bit of the connection is, if so.
+    const kiv_signal* repeated_ = nullptr;
+    uint32_t repeated_bit_ = 0;
     kiv_pair constant_;  // the constant bits of a connection of up to 32 bits
     std::vector<kiv_pair> buffer_;
     std::vector<Part> parts_;
@@ -134,10 +210,22 @@ public:
 
     // Writes `value` (width() bits); what a changed signal wakes, wakes at
     // once.
-    void write(const kiv_pair* value);
+    void write(const kiv_pair* value)
+    {
+        if (direct_) {
+            kiv_pair& now = direct_->value[0];
+            if (now.value == value->value && now.unknown == value->unknown) return;
+            now = *value;
+            marks_->mark(*direct_readers_);
+            return;
+        }
+        write_parts(value);
+    }
+
     // Whether `value` is what the last write wrote.
     bool holds(const kiv_pair* value) const
     {
+        if (direct_) return direct_->value[0].value == value->value && direct_->value[0].unknown == value->unknown;
         if (!written_) return false;
         for (std::size_t i = 0; i < last_.size(); ++i)
             if (value[i].value != last_[i].value || value[i].unknown != last_[i].unknown) return false;
@@ -151,9 +239,15 @@ private:
         uint32_t offset;
         uint32_t at;
         uint32_t count;
-        const std::vector<uint32_t>* readers;  // null for a shared signal
+        const CellSet* readers;  // null for a shared signal
     };
 
+    void write_parts(const kiv_pair* value);
+
+    // The common case in place: the whole of one signal of one pair that only
+    // the instance's cells read. It holds what was written last.
+    kiv_signal* direct_ = nullptr;
+    const CellSet* direct_readers_ = nullptr;
     std::vector<Part> parts_;
     Marks* marks_;
     std::vector<kiv_pair> last_;

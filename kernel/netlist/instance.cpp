@@ -2,16 +2,6 @@
 
 namespace kelv::netlist {
 
-namespace {
-
-// Adds `cell` to `cells` unless it is the last one there already.
-void add_reader(std::vector<uint32_t>& cells, uint32_t cell)
-{
-    if (cells.empty() || cells.back() != cell) cells.push_back(cell);
-}
-
-}  // namespace
-
 Instance::Instance(const Plan& plan, BodyContext& context)
     : marks_(*this, static_cast<uint32_t>(plan.cells.size()))
 {
@@ -23,20 +13,26 @@ Instance::Instance(const Plan& plan, BodyContext& context)
     }
     signals_.marks = &marks_;
 
-    // Who waits on each signal: a combinational cell on any change of what
-    // it reads, a clocked cell on the active edge of its clock.
+    // What each signal does to the cells: a change wakes the combinational
+    // cells that read it and notes the change for the flip-flops that sample
+    // it; an edge of a clock wakes the clocked cells on it.
     const std::size_t n = plan.signals.size();
     const uint32_t count = static_cast<uint32_t>(plan.cells.size());
-    std::vector<std::vector<uint32_t>> on_change(n), on_posedge(n), on_negedge(n);
+    std::vector<CellSet> on_change(n), on_posedge(n), on_negedge(n);
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
-        if (is_clocked(cell.kind)) {
-            for (const Segment& s : cell.inputs[0].segments)
-                add_reader(cell.polarity ? on_posedge[s.signal] : on_negedge[s.signal], c);
-            continue;
+        const bool clocked = is_clocked(cell.kind);
+        const bool flip_flop = cell.kind == CellKind::dff;
+        for (std::size_t i = 0; i < cell.inputs.size(); ++i) {
+            for (const Segment& s : cell.inputs[i].segments) {
+                if (!clocked)
+                    on_change[s.signal].add(c, CellSet::Role::evaluate);
+                else if (i == 0)  // the clock
+                    (cell.polarity ? on_posedge : on_negedge)[s.signal].add(c, CellSet::Role::evaluate);
+                else if (flip_flop)  // D (a memory write port samples at every edge)
+                    on_change[s.signal].add(c, CellSet::Role::sampled);
+            }
         }
-        for (const Connection& input : cell.inputs)
-            for (const Segment& s : input.segments) add_reader(on_change[s.signal], c);
     }
     signals_.readers.resize(n);
     for (std::size_t s = 0; s < n; ++s) {
@@ -58,9 +54,10 @@ Instance::Instance(const Plan& plan, BodyContext& context)
     std::vector<uint32_t> read_cells(plan.memories.size(), no_cell);
     for (uint32_t c = 0; c < count; ++c)
         if (plan.cells[c].kind == CellKind::memory_read) read_cells[plan.cells[c].memory] = c;
-    for (const CellPlan& cell : plan.cells) {
+    for (uint32_t c = 0; c < count; ++c) {
+        const CellPlan& cell = plan.cells[c];
         const bool memory = cell.kind == CellKind::memory_read || cell.kind == CellKind::memory_write;
-        cells_.push_back(make_cell(cell, signals_, memory ? &memories_[cell.memory] : nullptr,
+        cells_.push_back(make_cell(c, cell, signals_, memory ? &memories_[cell.memory] : nullptr,
                                    memory ? read_cells[cell.memory] : no_cell));
     }
 

@@ -31,15 +31,12 @@ private:
     // Marks the cells that wait on one edge (or any change) of a signal.
     class Wake final : public SignalListener {
     public:
-        Wake(Marks& marks, std::vector<uint32_t> cells) : marks_(marks), cells_(std::move(cells)) {}
-        void signal_changed(kiv_signal&) override
-        {
-            for (const uint32_t c : cells_) marks_.mark(c);
-        }
+        Wake(Marks& marks, CellSet cells) : marks_(marks), cells_(std::move(cells)) {}
+        void signal_changed(kiv_signal&) override { marks_.mark(cells_); }
 
     private:
         Marks& marks_;
-        std::vector<uint32_t> cells_;
+        CellSet cells_;
     };
 
     Marks marks_;

@@ -38,6 +38,7 @@ protected:
           "cells": {
             "child": {"type": "leaf", "parameters": {}, "connections": {"i": [2], "o": [5]}},
             "inv": {"type": "$not", "attributes": {"src": "top.v:3"},
+                    "port_directions": {"A": "input", "Y": "output"},
                     "parameters": {"A_SIGNED": 0, "A_WIDTH": 1, "Y_WIDTH": 2},
                     "connections": {"A": [5], "Y": [3, 4]}}},
           "netnames": {"a": {"bits": [2], "attributes": {"src": "top.v:1"}},
@@ -76,8 +77,10 @@ TEST_F(NetlistDidat, AddsPortItemsInstancesAndTheNetlist)
     const json& netlist = didat["netlist"];
     EXPECT_EQ(netlist["ports"], yosys_output()["modules"]["top"]["ports"]);
     ASSERT_EQ(netlist["cells"].size(), 1u) << "only the $ cells";
-    EXPECT_FALSE(netlist["cells"]["inv"].contains("attributes"));
-    EXPECT_EQ(netlist["netnames"]["w"], json::parse(R"({"bits": [5]})"));
+    EXPECT_EQ(netlist["cells"]["inv"], json::parse(R"({"type": "$not",
+      "parameters": {"A_SIGNED": 0, "A_WIDTH": 1, "Y_WIDTH": 2},
+      "connections": {"A": [5], "Y": [3, 4]}})")) << "without attributes and port directions";
+    EXPECT_EQ(netlist["netnames"], json::parse(R"({"w": {"bits": [5]}})")) << "only the wires instances connect to";
 }
 
 TEST_F(NetlistDidat, RejectsWhatTheKernelCouldNotBuild)

@@ -11,11 +11,13 @@
 //              arguments) whose "module" is the cell type, and each of its
 //              ports connects to the wire whose bits are exactly the
 //              connection's bits (a port of the module first);
-//   netlist    the module's ports, $-cells and netnames, without attributes;
+//   netlist    the module's ports, $-cells and the other wires that instances
+//              connect to, without attributes and port directions;
 //              a netname with a start value (init) is an error.
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -52,10 +54,12 @@ bool is_cell_type(const std::string& type)
     return !type.empty() && type[0] == '$';
 }
 
+// `object` (a cell or a wire) without what the kernel does not read.
 json without_attributes(json object)
 {
     object.erase("attributes");
     object.erase("hide_name");
+    object.erase("port_directions");  // the kernel knows each cell type's ports
     return object;
 }
 
@@ -120,11 +124,18 @@ int main(int argc, char** argv)
             instances.push_back({{"name", cell_name}, {"module", child->second}, {"ports", ports}});
         }
 
+        // The kernel reads only the wires other than ports that instances
+        // connect to: the others stay out, so that the file is no larger than
+        // it must be.
+        std::set<std::string> connected;
+        for (const json& instance : instances)
+            for (const auto& [port, wire_name] : instance.at("ports").items())
+                if (!module.at("ports").contains(wire_name)) connected.insert(wire_name);
         json netnames = json::object();
         for (const auto& [wire_name, wire] : module.at("netnames").items()) {
             if (wire.contains("attributes") && wire["attributes"].contains("init"))
                 throw Failure(yosys_file + ": netname '" + wire_name + "': start values are not supported");
-            netnames[wire_name] = without_attributes(wire);
+            if (connected.count(wire_name)) netnames[wire_name] = without_attributes(wire);
         }
 
         doc["items"] = items;

@@ -48,13 +48,6 @@ int64_t to_int(ConstVec a)
     return std::clamp(value, -far_beyond, far_beyond);
 }
 
-void assign_bit(Vec r, kiv_pair bit)
-{
-    if (r.width == 0) return;
-    r.p[0] = bit;
-    for (uint32_t i = 1; i < pairs_for(r.width); ++i) r.p[i] = kiv::zero;
-}
-
 void extend(Vec r, ConstVec a)
 {
     if (r.width - 1 < 32 && a.width - 1 < 32) {

@@ -109,7 +109,12 @@ inline constexpr int64_t far_beyond = int64_t{1} << 40;
 int64_t to_int(ConstVec a);
 
 // Writes the one-bit value `bit` into `r`, zero-extended.
-void assign_bit(Vec r, kiv_pair bit);
+inline void assign_bit(Vec r, kiv_pair bit)
+{
+    if (r.width == 0) return;
+    r.p[0] = bit;
+    for (uint32_t i = 1; i < pairs_for(r.width); ++i) r.p[i] = kiv::zero;
+}
 
 // r = a, extended or cut to the width of `r`.
 void extend(Vec r, ConstVec a);

@@ -23,16 +23,84 @@ namespace fs = fourstate;
 bool operand_signed(const CellPlan& plan, std::size_t input)
 {
     switch (plan.kind) {
+    // A by its own signedness; the amount of a shift is unsigned.
     case CellKind::shl:
     case CellKind::shr:
+    case CellKind::sshr:
     case CellKind::bit_not:
+    case CellKind::neg:
     case CellKind::logic_not:
     case CellKind::reduce_and:
-    case CellKind::reduce_bool: return input == 0 && plan.a_signed;
+    case CellKind::reduce_bool:
+    case CellKind::reduce_xor:
+    case CellKind::reduce_xnor:
+    case CellKind::buffer: return input == 0 && plan.a_signed;
     case CellKind::mux:
-    case CellKind::pmux:
-    case CellKind::buffer: return false;
+    case CellKind::pmux: return false;
     default: return plan.a_signed && plan.b_signed;
+    }
+}
+
+using Binary = void (*)(fs::Vec, fs::ConstVec, fs::ConstVec);
+using Unary = void (*)(fs::Vec, fs::ConstVec);
+
+// The operations whose result is one bit, zero-extended to Y.
+template <kiv_pair (*op)(fs::ConstVec, fs::ConstVec)>
+void binary_bit(fs::Vec r, fs::ConstVec a, fs::ConstVec b)
+{
+    fs::assign_bit(r, op(a, b));
+}
+
+template <kiv_pair (*op)(fs::ConstVec)>
+void unary_bit(fs::Vec r, fs::ConstVec a)
+{
+    fs::assign_bit(r, op(a));
+}
+
+kiv_pair case_equal_bit(fs::ConstVec a, fs::ConstVec b) { return fs::case_equal(a, b) ? kiv::one : kiv::zero; }
+kiv_pair case_unequal_bit(fs::ConstVec a, fs::ConstVec b) { return fs::case_equal(a, b) ? kiv::zero : kiv::one; }
+
+// The operation of a cell of two operands; null for any other.
+Binary binary_operation(CellKind kind)
+{
+    switch (kind) {
+    case CellKind::add: return fs::add;
+    case CellKind::sub: return fs::subtract;
+    case CellKind::mul: return fs::multiply;
+    case CellKind::bit_and: return fs::bit_and;
+    case CellKind::bit_or: return fs::bit_or;
+    case CellKind::bit_xor: return fs::bit_xor;
+    case CellKind::bit_xnor: return fs::bit_xnor;
+    case CellKind::eq: return binary_bit<fs::equal>;
+    case CellKind::ne: return binary_bit<fs::not_equal>;
+    case CellKind::eqx: return binary_bit<case_equal_bit>;
+    case CellKind::nex: return binary_bit<case_unequal_bit>;
+    case CellKind::lt: return binary_bit<fs::less>;
+    case CellKind::le: return binary_bit<fs::less_equal>;
+    case CellKind::gt: return binary_bit<fs::greater>;
+    case CellKind::ge: return binary_bit<fs::greater_equal>;
+    case CellKind::logic_and: return binary_bit<fs::logic_and>;
+    case CellKind::logic_or: return binary_bit<fs::logic_or>;
+    case CellKind::shl: return fs::shift_left;
+    case CellKind::shr: return fs::shift_right;
+    case CellKind::sshr: return fs::shift_right_arithmetic;
+    default: return nullptr;
+    }
+}
+
+// The operation of a cell of one operand; null for any other.
+Unary unary_operation(CellKind kind)
+{
+    switch (kind) {
+    case CellKind::bit_not: return fs::bit_not;
+    case CellKind::neg: return fs::negate;
+    case CellKind::logic_not: return unary_bit<fs::logic_not>;
+    case CellKind::reduce_and: return unary_bit<fs::reduce_and>;
+    case CellKind::reduce_bool: return unary_bit<fs::reduce_or>;
+    case CellKind::reduce_xor: return unary_bit<fs::reduce_xor>;
+    case CellKind::reduce_xnor: return unary_bit<fs::reduce_xnor>;
+    case CellKind::buffer: return fs::extend;
+    default: return nullptr;
     }
 }
 
@@ -41,11 +109,14 @@ bool operand_signed(const CellPlan& plan, std::size_t input)
 class Operator final : public Cell {
 public:
     Operator(const CellPlan& plan, const InstanceSignals& signals)
-        : kind_(plan.kind), output_(plan.output, signals), result_(pairs_for(plan.output.width))
+        : binary_(binary_operation(plan.kind)),
+          unary_(unary_operation(plan.kind)),
+          output_(plan.output, signals),
+          result_(pairs_for(plan.output.width))
     {
         for (std::size_t i = 0; i < plan.inputs.size(); ++i)
             inputs_.emplace_back(plan.inputs[i], signals, operand_signed(plan, i));
-        narrow_mux_ = kind_ == CellKind::mux && output_.width() <= 32 &&
+        narrow_mux_ = plan.kind == CellKind::mux && output_.width() <= 32 &&
                       inputs_[0].width() == output_.width() && inputs_[1].width() == output_.width();
     }
 
@@ -60,33 +131,18 @@ public:
         }
         const fs::Vec r{result_.data(), output_.width()};
         const fs::ConstVec a = inputs_[0].read();
-        const auto b = [this] { return inputs_[1].read(); };
-        switch (kind_) {
-        case CellKind::add: fs::add(r, a, b()); break;
-        case CellKind::sub: fs::subtract(r, a, b()); break;
-        case CellKind::bit_and: fs::bit_and(r, a, b()); break;
-        case CellKind::bit_or: fs::bit_or(r, a, b()); break;
-        case CellKind::bit_xor: fs::bit_xor(r, a, b()); break;
-        case CellKind::eq: fs::assign_bit(r, fs::equal(a, b())); break;
-        case CellKind::ne: fs::assign_bit(r, fs::not_equal(a, b())); break;
-        case CellKind::le: fs::assign_bit(r, fs::less_equal(a, b())); break;
-        case CellKind::logic_and: fs::assign_bit(r, fs::logic_and(a, b())); break;
-        case CellKind::logic_or: fs::assign_bit(r, fs::logic_or(a, b())); break;
-        case CellKind::shl: fs::shift_left(r, a, b()); break;
-        case CellKind::shr: fs::shift_right(r, a, b()); break;
-        case CellKind::bit_not: fs::bit_not(r, a); break;
-        case CellKind::logic_not: fs::assign_bit(r, fs::logic_not(a)); break;
-        case CellKind::reduce_and: fs::assign_bit(r, fs::reduce_and(a)); break;
-        case CellKind::reduce_bool: fs::assign_bit(r, fs::reduce_or(a)); break;
-        case CellKind::buffer: fs::extend(r, a); break;
-        case CellKind::mux: fs::mux(r, inputs_[2].read().p[0], b(), a); break;
-        default: break;
-        }
+        if (binary_)
+            binary_(r, a, inputs_[1].read());
+        else if (unary_)
+            unary_(r, a);
+        else
+            fs::mux(r, inputs_[2].read().p[0], inputs_[1].read(), a);
         output_.write(result_.data());
     }
 
 private:
-    CellKind kind_;
+    Binary binary_;  // the operation of a binary cell, or null
+    Unary unary_;    // of a unary cell, or null; neither for a $mux
     std::vector<Input> inputs_;  // A, B, S as the kind has them
     Output output_;
     std::vector<kiv_pair> result_;
@@ -172,30 +228,22 @@ private:
 // $dff, evaluated at each active edge of its clock: Q takes D in the
 // non-blocking region. While D has not changed since the last edge, Q holds
 // it already and the edge changes nothing.
-class FlipFlop final : public Cell, public Work {
+class FlipFlop : public Cell, public Work {
 public:
     FlipFlop(uint32_t index, const CellPlan& plan, const InstanceSignals& signals)
-        : marks_(*signals.marks),
+        : next_(pairs_for(plan.output.width)),
+          marks_(*signals.marks),
           index_(index),
-          data_(plan.inputs[1], signals),
-          q_(plan.output, signals),
-          next_(pairs_for(plan.output.width))
+          data_(plan.inputs.back(), signals),
+          q_(plan.output, signals)
     {
     }
 
     void evaluate() override
     {
-        if (!marks_.take_change(index_)) return;
-        count(Counter::cell_evaluations);
-        if (next_.size() == 1) {
-            next_[0] = data_.word();
-        } else {
-            const fs::ConstVec d = data_.read();
-            for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = d.p[i];
-        }
-        if (deferred_ || q_.holds(next_.data())) return;
-        deferred_ = true;
-        scheduler.defer(*this);
+        if (!sampled_inputs_changed()) return;
+        sample_data();
+        update_q();
     }
 
     // The non-blocking update of Q.
@@ -205,13 +253,73 @@ public:
         q_.write(next_.data());
     }
 
+protected:
+    // Whether an input that Q depends on has changed since the last
+    // evaluation; if not, Q holds what it would take already.
+    bool sampled_inputs_changed()
+    {
+        if (!marks_.take_change(index_)) return false;
+        count(Counter::cell_evaluations);
+        return true;
+    }
+
+    void sample_data()
+    {
+        if (next_.size() == 1) {
+            next_[0] = data_.word();
+        } else {
+            const fs::ConstVec d = data_.read();
+            for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = d.p[i];
+        }
+    }
+
+    // Queues the update of Q to `next_`, unless Q holds it or it is queued.
+    void update_q()
+    {
+        if (deferred_ || q_.holds(next_.data())) return;
+        deferred_ = true;
+        scheduler.defer(*this);
+    }
+
+    std::vector<kiv_pair> next_;  // what Q takes in the non-blocking region
+
 private:
     Marks& marks_;
     uint32_t index_;
     Input data_;
     Output q_;
-    std::vector<kiv_pair> next_;  // what Q takes in the non-blocking region
     bool deferred_ = false;
+};
+
+// $adff, evaluated at each active edge of its clock and of its reset: while
+// ARST is a known active level, Q takes the reset value, else D, in the
+// non-blocking region. A change of ARST counts as a change of what it
+// samples, so the first clock edge after a release takes D.
+class ResetFlipFlop final : public FlipFlop {
+public:
+    ResetFlipFlop(uint32_t index, const CellPlan& plan, const InstanceSignals& signals)
+        : FlipFlop(index, plan, signals),
+          reset_(plan.inputs[1], signals),
+          active_(plan.reset_polarity ? kiv::one : kiv::zero),
+          reset_value_(plan.reset_value)
+    {
+    }
+
+    void evaluate() override
+    {
+        if (!sampled_inputs_changed()) return;
+        const kiv_pair reset = reset_.word();
+        if (reset.value == active_.value && reset.unknown == 0)
+            next_ = reset_value_;
+        else
+            sample_data();
+        update_q();
+    }
+
+private:
+    Input reset_;
+    kiv_pair active_;
+    std::vector<kiv_pair> reset_value_;
 };
 
 // The combinational read ports of a memory: RD_DATA from RD_ADDR and the
@@ -333,6 +441,7 @@ std::unique_ptr<Cell> make_cell(uint32_t index, const CellPlan& plan, const Inst
     switch (plan.kind) {
     case CellKind::pmux: return std::make_unique<ParallelMux>(plan, signals);
     case CellKind::dff: return std::make_unique<FlipFlop>(index, plan, signals);
+    case CellKind::adff: return std::make_unique<ResetFlipFlop>(index, plan, signals);
     case CellKind::memory_read: return std::make_unique<MemoryRead>(plan, signals, *memory);
     case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell);
     default: return std::make_unique<Operator>(plan, signals);

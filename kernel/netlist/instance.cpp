@@ -15,22 +15,22 @@ Instance::Instance(const Plan& plan, BodyContext& context)
 
     // What each signal does to the cells: a change wakes the combinational
     // cells that read it and notes the change for the flip-flops that sample
-    // it; an edge of a clock wakes the clocked cells on it.
+    // it; an edge of a clock or reset wakes the clocked cells on it.
     const std::size_t n = plan.signals.size();
     const uint32_t count = static_cast<uint32_t>(plan.cells.size());
     std::vector<CellSet> on_change(n), on_posedge(n), on_negedge(n);
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
         const bool clocked = is_clocked(cell.kind);
-        const bool flip_flop = cell.kind == CellKind::dff;
         for (std::size_t i = 0; i < cell.inputs.size(); ++i) {
+            const bool edge = clocked && i < edge_inputs(cell.kind);
+            const bool rising = i == 0 ? cell.polarity : cell.reset_polarity;
+            // A flip-flop samples all but its clock; a memory write port at every edge.
+            const bool sampled = is_flip_flop(cell.kind) && i != 0;
             for (const Segment& s : cell.inputs[i].segments) {
-                if (!clocked)
-                    on_change[s.signal].add(c, CellSet::Role::evaluate);
-                else if (i == 0)  // the clock
-                    (cell.polarity ? on_posedge : on_negedge)[s.signal].add(c, CellSet::Role::evaluate);
-                else if (flip_flop)  // D (a memory write port samples at every edge)
-                    on_change[s.signal].add(c, CellSet::Role::sampled);
+                if (!clocked) on_change[s.signal].add(c, CellSet::Role::evaluate);
+                if (edge) (rising ? on_posedge : on_negedge)[s.signal].add(c, CellSet::Role::evaluate);
+                if (sampled) on_change[s.signal].add(c, CellSet::Role::sampled);
             }
         }
     }

@@ -4,6 +4,7 @@
 #ifndef KELV_NETLIST_PLAN_H
 #define KELV_NETLIST_PLAN_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,21 +43,35 @@ struct SignalPlan {
 
 enum class CellKind : uint8_t {
     // Y from A and B
-    add, sub, bit_and, bit_or, bit_xor, eq, ne, le, logic_and, logic_or, shl, shr,
+    add, sub, mul, bit_and, bit_or, bit_xor, bit_xnor, eq, ne, eqx, nex, lt, le, gt, ge, logic_and,
+    logic_or, shl, shr, sshr,
     // Y from A
-    bit_not, logic_not, reduce_and, reduce_bool, buffer,
+    bit_not, neg, logic_not, reduce_and, reduce_bool, reduce_xor, reduce_xnor, buffer,
     // Y from A, B and the select S
     mux, pmux,
-    // clocked: Q from D at an edge of CLK
-    dff,
+    // clocked: Q from D at an edge of CLK; adff also resets Q at an edge of ARST
+    dff, adff,
     // the combinational read ports of a memory, and one clocked write port
     memory_read, memory_write,
 };
 
-// Whether a cell acts at an edge of its first input, the clock, only.
+// Whether a cell acts at edges of its first inputs only (edge_inputs).
 inline bool is_clocked(CellKind kind)
 {
-    return kind == CellKind::dff || kind == CellKind::memory_write;
+    return kind == CellKind::dff || kind == CellKind::adff || kind == CellKind::memory_write;
+}
+
+// Whether a cell is a flip-flop: Q takes D, or the reset value, at an edge.
+inline bool is_flip_flop(CellKind kind)
+{
+    return kind == CellKind::dff || kind == CellKind::adff;
+}
+
+// How many of a clocked cell's first inputs it acts at an edge of: its clock,
+// and the asynchronous reset of an adff.
+inline std::size_t edge_inputs(CellKind kind)
+{
+    return kind == CellKind::adff ? 2 : 1;
 }
 
 struct MemoryPlan {
@@ -76,9 +91,13 @@ struct CellPlan {
     bool b_signed = false;
     // Clocked cells: true = rising edge of CLK, which is bit 0 of its signal.
     bool polarity = true;
+    // adff: true = ARST is active at 1 (bit 0 of its signal too), and what Q
+    // takes while it is.
+    bool reset_polarity = true;
+    std::vector<kiv_pair> reset_value;
     uint32_t memory = 0;  // memory cells: index in Plan::memories
-    // By kind: A (B) (S); dff: CLK, D; memory_read: RD_ADDR of all read
-    // ports; memory_write: CLK, EN, ADDR, DATA of its port.
+    // By kind: A (B) (S); dff: CLK, D; adff: CLK, ARST, D; memory_read:
+    // RD_ADDR of all read ports; memory_write: CLK, EN, ADDR, DATA of its port.
     std::vector<Connection> inputs;
     Connection output;  // Y, Q, or RD_DATA; none for memory_write
 };

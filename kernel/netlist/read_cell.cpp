@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-enum class Shape : uint8_t { binary, unary, mux, pmux, dff, memory };
+enum class Shape : uint8_t { binary, unary, mux, pmux, dff, adff, memory };
 
 struct CellType {
     std::string_view name;
@@ -20,26 +20,43 @@ struct CellType {
     CellKind kind;
 };
 
-constexpr std::array<CellType, 20> cell_types{{
+// Types of one semantics share a kind: $reduce_or is $reduce_bool, $sshl
+// is $shl (both extend A by its signedness and shift in 0), $pos a buffer.
+constexpr std::array<CellType, 35> cell_types{{
     {"$add", Shape::binary, CellKind::add},
     {"$sub", Shape::binary, CellKind::sub},
+    {"$mul", Shape::binary, CellKind::mul},
     {"$and", Shape::binary, CellKind::bit_and},
     {"$or", Shape::binary, CellKind::bit_or},
     {"$xor", Shape::binary, CellKind::bit_xor},
+    {"$xnor", Shape::binary, CellKind::bit_xnor},
     {"$eq", Shape::binary, CellKind::eq},
     {"$ne", Shape::binary, CellKind::ne},
+    {"$eqx", Shape::binary, CellKind::eqx},
+    {"$nex", Shape::binary, CellKind::nex},
+    {"$lt", Shape::binary, CellKind::lt},
     {"$le", Shape::binary, CellKind::le},
+    {"$gt", Shape::binary, CellKind::gt},
+    {"$ge", Shape::binary, CellKind::ge},
     {"$logic_and", Shape::binary, CellKind::logic_and},
     {"$logic_or", Shape::binary, CellKind::logic_or},
     {"$shl", Shape::binary, CellKind::shl},
+    {"$sshl", Shape::binary, CellKind::shl},
     {"$shr", Shape::binary, CellKind::shr},
+    {"$sshr", Shape::binary, CellKind::sshr},
     {"$not", Shape::unary, CellKind::bit_not},
+    {"$neg", Shape::unary, CellKind::neg},
+    {"$pos", Shape::unary, CellKind::buffer},
     {"$logic_not", Shape::unary, CellKind::logic_not},
     {"$reduce_and", Shape::unary, CellKind::reduce_and},
+    {"$reduce_or", Shape::unary, CellKind::reduce_bool},
     {"$reduce_bool", Shape::unary, CellKind::reduce_bool},
+    {"$reduce_xor", Shape::unary, CellKind::reduce_xor},
+    {"$reduce_xnor", Shape::unary, CellKind::reduce_xnor},
     {"$mux", Shape::mux, CellKind::mux},
     {"$pmux", Shape::pmux, CellKind::pmux},
     {"$dff", Shape::dff, CellKind::dff},
+    {"$adff", Shape::adff, CellKind::adff},
     {"$mem_v2", Shape::memory, CellKind::memory_read},
 }};
 
@@ -50,6 +67,7 @@ bool has_port(Shape shape, std::string_view port)
     static constexpr std::string_view unary[] = {"A", "Y"};
     static constexpr std::string_view mux[] = {"A", "B", "S", "Y"};
     static constexpr std::string_view dff[] = {"CLK", "D", "Q"};
+    static constexpr std::string_view adff[] = {"CLK", "ARST", "D", "Q"};
     static constexpr std::string_view memory[] = {"RD_CLK",  "RD_EN",  "RD_ARST", "RD_SRST", "RD_ADDR",
                                                   "RD_DATA", "WR_CLK", "WR_EN",   "WR_ADDR", "WR_DATA"};
     const auto in = [&](const auto& list) {
@@ -61,6 +79,7 @@ bool has_port(Shape shape, std::string_view port)
     case Shape::mux:
     case Shape::pmux: return in(mux);
     case Shape::dff: return in(dff);
+    case Shape::adff: return in(adff);
     case Shape::memory: return in(memory);
     }
     return false;
@@ -229,6 +248,15 @@ void read_cell(const std::string& name, const json& cell, const std::string& fil
         const uint32_t width = p.width("WIDTH");
         raw.plan.polarity = p.flag("CLK_POLARITY");
         raw.inputs = {r.port("CLK", 1), r.port("D", width)};
+        raw.output = r.port("Q", width);
+        break;
+    }
+    case Shape::adff: {
+        const uint32_t width = p.width("WIDTH");
+        raw.plan.polarity = p.flag("CLK_POLARITY");
+        raw.plan.reset_polarity = p.flag("ARST_POLARITY");
+        raw.plan.reset_value = p.bits("ARST_VALUE", width);
+        raw.inputs = {r.port("CLK", 1), r.port("ARST", 1), r.port("D", width)};
         raw.output = r.port("Q", width);
         break;
     }

@@ -186,30 +186,33 @@ private:
         }
     }
 
-    // The clock of a clocked cell is bit 0 of a signal, which is shared: the
-    // cell waits on its edge. A clock elsewhere in a signal gets a signal of
-    // its own, which a buffer drives.
+    // The clock (and reset) of a clocked cell is bit 0 of a signal, which is
+    // shared: the cell waits on its edge. One elsewhere in a signal gets a
+    // signal of its own, which a buffer drives.
     void isolate_clocks()
     {
         for (std::size_t c = 0, n = cells_.size(); c < n; ++c) {
             if (!is_clocked(cells_[c].plan.kind)) continue;
-            Bit clock = cells_[c].inputs[0].bits[0];
-            const auto h = home_.find(clock);
-            if (h == home_.end()) continue;  // a constant, or connected to nothing
-            if (h->second.offset != 0) {
-                RawCell buffer;
-                buffer.plan.name = cells_[c].plan.name + ".CLK";
-                buffer.plan.kind = CellKind::buffer;
-                buffer.inputs.push_back({"A", {clock}});
-                clock = next_own_bit_++;
-                buffer.output = Port{"Y", {clock}};
-                cells_[c].inputs[0].bits[0] = clock;
-                driver_.emplace(clock, cells_.size());
-                const uint32_t s = add_signal(buffer.plan.name, PortDirection::none, {clock});
-                plan_->signals[s].driver = buffer.plan.name;
-                cells_.push_back(std::move(buffer));
+            for (std::size_t i = 0; i < edge_inputs(cells_[c].plan.kind); ++i) {
+                Port& edge = cells_[c].inputs[i];
+                Bit bit = edge.bits[0];
+                const auto h = home_.find(bit);
+                if (h == home_.end()) continue;  // a constant, or connected to nothing
+                if (h->second.offset != 0) {
+                    RawCell buffer;
+                    buffer.plan.name = cells_[c].plan.name + "." + edge.name;
+                    buffer.plan.kind = CellKind::buffer;
+                    buffer.inputs.push_back({"A", {bit}});
+                    bit = next_own_bit_++;
+                    buffer.output = Port{"Y", {bit}};
+                    edge.bits[0] = bit;
+                    driver_.emplace(bit, cells_.size());
+                    const uint32_t s = add_signal(buffer.plan.name, PortDirection::none, {bit});
+                    plan_->signals[s].driver = buffer.plan.name;
+                    cells_.push_back(std::move(buffer));
+                }
+                plan_->signals[home_.at(bit).signal].shared = true;
             }
-            plan_->signals[home_.at(clock).signal].shared = true;
         }
     }
 

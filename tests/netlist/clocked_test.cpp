@@ -1,4 +1,5 @@
-// Flip-flops and memories: they act at their clock edge only, x and z edges
+// Flip-flops and memories: they act at their clock edge only (a flip-flop
+// with an asynchronous reset at the reset's edge too), x and z edges
 // included, and their outputs change in the non-blocking region.
 #include <gtest/gtest.h>
 
@@ -94,6 +95,66 @@ TEST(FlipFlop, ResetAndEnableOfASynthesizedCounter)
     bench.set("en", "1");
     for (int i = 0; i < 13; ++i) fall();
     EXPECT_EQ(bench.get("count"), "0000") << "wraps around at 16";
+}
+
+TEST(ResetFlipFlop, ResetsAtOnceAndHoldsWhileTheResetIsActive)
+{
+    // Two bits, reset to 10 while ARST is 1. ARST is bit 1 of ctl, CLK bit 0.
+    const json netlist = json::parse(R"({
+      "ports": { "ctl": {"direction": "input", "bits": [2, 3]}, "d": {"direction": "input", "bits": [4, 5]},
+                 "q": {"direction": "output", "bits": [6, 7]} },
+      "cells": {
+        "ff": {"type": "$adff",
+               "parameters": {"WIDTH": 2, "CLK_POLARITY": 1, "ARST_POLARITY": 1, "ARST_VALUE": "10"},
+               "connections": {"CLK": [2], "ARST": [3], "D": [4, 5], "Q": [6, 7]}} },
+      "netnames": {} })");
+    struct Step {
+        const char* ctl;  // ARST, CLK
+        const char* d;
+        const char* q;
+    };
+    // Each step sets D, then ARST and CLK at once.
+    const Step steps[] = {
+        {"00", "01", "xx"},  // falling edges do nothing
+        {"01", "01", "01"},  // a clock edge takes D
+        {"11", "11", "10"},  // the reset acts at its edge
+        {"10", "11", "10"},
+        {"11", "11", "10"},  // and holds Q at a clock edge
+        {"01", "11", "10"},  // its release changes nothing
+        {"00", "11", "10"},
+        {"01", "11", "11"},  // the next clock edge takes D, unchanged since the reset
+        {"00", "01", "11"},
+        {"x0", "01", "01"},  // an x reset is no reset: its edge takes D
+        {"10", "01", "10"},
+    };
+    Bench bench(netlist);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string("ctl ") + s.ctl + ", d " + s.d);
+        bench.set("d", s.d);
+        bench.apply("ctl", s.ctl);
+        EXPECT_EQ(bench.get("q"), s.q);
+    }
+}
+
+TEST(ResetFlipFlop, ActiveLowResetOfASynthesizedCounter)
+{
+    Bench bench(netlist_test::yosys_module(NETLIST_TEST_DESIGNS "/reset_counter.json", "reset_counter"));
+    const auto rise = [&] {
+        bench.apply("clk", "0");
+        bench.apply("clk", "1");
+    };
+    bench.apply("rst_n", "1");
+    rise();
+    EXPECT_EQ(bench.get("count"), "xxxx") << "counting from an unknown start stays unknown";
+    bench.apply("rst_n", "0");
+    EXPECT_EQ(bench.get("count"), "1001") << "the reset needs no clock edge";
+    rise();
+    EXPECT_EQ(bench.get("count"), "1001");
+    bench.apply("rst_n", "1");
+    EXPECT_EQ(bench.get("count"), "1001");
+    rise();
+    rise();
+    EXPECT_EQ(bench.get("count"), "1011");
 }
 
 class Memory : public testing::Test {

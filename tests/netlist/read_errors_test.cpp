@@ -45,8 +45,8 @@ TEST(ReadNetlist, RejectsWhatItCannotSimulate)
         std::string message;
     };
     const Case cases[] = {
-        {"an unsupported cell type", [](json& n) { n["cells"]["cell"]["type"] = "$mul"; },
-         "item 'cell': cell type '$mul' is not supported"},
+        {"an unsupported cell type", [](json& n) { n["cells"]["cell"]["type"] = "$div"; },
+         "item 'cell': cell type '$div' is not supported"},
         {"a module as a cell", [](json& n) { n["cells"]["cell"]["type"] = "leaf"; },
          "item 'cell': is an instance of 'leaf'; instances belong in 'instances'"},
         {"a missing parameter", [](json& n) { n["cells"]["cell"]["parameters"].erase("Y_WIDTH"); },

@@ -39,22 +39,31 @@ struct Where {
     }
 };
 
-json parse_file(const std::string& file)
+// The content of `file`.
+std::string file_text(const std::string& file)
 {
     const Where where{file, {}};
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored)) where.fail("is a directory, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) where.fail(std::string("cannot open file: ") + std::strerror(errno));
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) where.fail("cannot read file");
+    return text;
+}
+
+json parse(const std::string& file, const std::string& text)
+{
+    const Where where{file, {}};
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
         where.fail("empty file");
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
-        const std::string what = e.what();  // "[json.exception.parse_error.101] parse error at ..."
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too large for a double (out_of_range):
+        // "[json.exception.parse_error.101] parse error at ..."
+        const std::string what = e.what();
         const std::size_t start = what.find("] ");
         where.fail("malformed JSON: " +
                    (start == std::string::npos ? what : what.substr(start + 2)));
@@ -63,7 +72,8 @@ json parse_file(const std::string& file)
 
 void check_fields(const json& object, const Where& where, std::initializer_list<const char*> known)
 {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& field : object.items()) {
+        const std::string& key = field.key();
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
             where.fail("unknown field '" + key + "'");
     }
@@ -348,7 +358,13 @@ const Item* ModuleData::find(std::string_view name) const
 
 ModuleData read_module_data(const std::string& file, const std::string& name)
 {
-    const json doc = parse_file(file);
+    return read_module_text(file, file_text(file), name);
+}
+
+ModuleData read_module_text(const std::string& file, const std::string& text,
+                            const std::string& name)
+{
+    const json doc = parse(file, text);
     const Where top{file, {}};
     if (!doc.is_object()) top.fail("not a JSON object");
     const std::string& format = string_field(doc, "format", top);

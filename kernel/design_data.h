@@ -73,6 +73,10 @@ struct ModuleData {
 // Throws DesignDataError naming the file and the item at the first problem.
 ModuleData read_module_data(const std::string& file, const std::string& name);
 
+// The same for `text`, the content of `file`.
+ModuleData read_module_text(const std::string& file, const std::string& text,
+                            const std::string& name);
+
 }  // namespace kelv
 
 #endif  // KELV_DESIGN_DATA_H

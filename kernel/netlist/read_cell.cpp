@@ -151,6 +151,8 @@ void read_memory(const std::string& name, const CellReader& r, std::vector<RawCe
     m.read_ports = p.number("RD_PORTS");
     const uint32_t rd = m.read_ports;
     const uint32_t wr = p.number("WR_PORTS");
+    constexpr uint32_t max_ports = 256;
+    if (rd > max_ports || wr > max_ports) r.fail("more than 256 read or write ports");
     if (uint64_t{m.size} * m.width > (uint64_t{1} << 26)) r.fail("memory larger than 2^26 bits");
     m.init = p.bits("INIT", m.size * m.width);
 

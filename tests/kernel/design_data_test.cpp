@@ -111,6 +111,9 @@ TEST_F(DesignDataErrors, UnreadableOrMalformedFile)
          "{dir}/top.json: malformed JSON: parse error at line 1, column 12: syntax error while "
          "parsing value - "
          "invalid literal; last read: '\"format\": k'"},
+        {"number too large",
+         {{"top", R"({"format": "kelvengine-didat", "version": 1e400})"}},
+         "{dir}/top.json: malformed JSON: number overflow parsing '1e400'"},
         {"not an object", {{"top", "[1, 2]"}}, "{dir}/top.json: not a JSON object"},
         {"format",
          {{"top", R"({"format": "other", "version": 1})"}},
@@ -150,6 +153,9 @@ TEST_F(DesignDataErrors, BadItem)
          "{dir}/top.json: item 'n': width 70000 is out of range 1 to 65536"},
         {"unknown field", item(R"({"kind": "net", "name": "n", "width": 1, "widht": 2})"),
          "{dir}/top.json: item 'n': unknown field 'widht'"},
+        {"control characters in a name",
+         item(R"({"kind": "net", "name": "n", "width": 1, "a\nb\u0000": 2})"),
+         "{dir}/top.json: item 'n': unknown field 'a\\x0ab\\x00'"},
         {"bad port", item(R"({"kind": "net", "name": "n", "width": 1, "port": "inout"})"),
          "{dir}/top.json: item 'n': field 'port' is neither \"input\" nor \"output\""},
         {"start value too wide",
@@ -163,6 +169,8 @@ TEST_F(DesignDataErrors, BadItem)
          "{dir}/top.json: item 'v': start value has 3 digits, more than the width 2"},
         {"range", item(R"({"kind": "array", "name": "mem", "width": 8, "range": [0]})"),
          "{dir}/top.json: item 'mem': field 'range' is not [left, right]"},
+        {"range bound", item(R"({"kind": "array", "name": "mem", "width": 1, "range": [0, 4294967296]})"),
+         "{dir}/top.json: item 'mem': range bound out of the 32-bit range"},
         {"array too large",
          item(R"({"kind": "array", "name": "mem", "width": 65536, "range": [0, 2047]})"),
          "{dir}/top.json: item 'mem': array of 134217728 bits is larger than 67108864"},

@@ -1,0 +1,93 @@
+// Bad design data of a netlist module stops the program before the run: one
+// line on standard error that names the file and the cell, exit status 1,
+// no report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string design_folder = "vemo/brakel_test_vemo_beh.exe.sim/work";
+const std::string core_file = design_folder + "/m_00000000000930859154_2725559894.didat";  // alu_core
+
+// The names of the cells of `type`, in name order.
+std::vector<std::string> cells_of(const json& cells, const std::string& type)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, cell] : cells.items())
+        if (cell["type"] == type) names.push_back(name);
+    return names;
+}
+
+// A copy of the program's design data in a fresh folder, removed afterwards.
+class BadNetlist : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string name = (fs::temp_directory_path() / "bad_netlist.XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        folder_ = name;
+        fs::create_directories(folder_ / design_folder);
+        for (const auto& f : fs::directory_iterator(PROGRAM_DESIGN_DATA))
+            fs::copy_file(f.path(), folder_ / design_folder / f.path().filename());
+        std::ifstream(folder_ / core_file) >> core_;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+    json core_;
+};
+
+TEST_F(BadNetlist, StopsTheProgramWithOneLineNamingTheFileAndTheCell)
+{
+    struct Case {
+        const char* what;
+        // Spoils the cells; returns the message after the file name.
+        std::function<std::string(json& cells)> spoil;
+    };
+    const Case cases[] = {
+        {"an unsupported cell",
+         [](json& cells) {
+             const std::string cell = cells_of(cells, "$add").front();
+             cells[cell]["type"] = "$fsm";
+             return "item '" + cell + "': cell type '$fsm' is not supported";
+         }},
+        {"a dangling connection",
+         [](json& cells) {
+             const std::string cell = cells_of(cells, "$add").front();
+             cells[cell]["connections"]["B"][0] = 1000000;
+             return "item '" + cell + "': connection 'B' bit 0 is connected to nothing";
+         }},
+        {"a bit driven twice",
+         [](json& cells) {
+             const std::vector<std::string> adders = cells_of(cells, "$add");
+             cells[adders[1]]["connections"]["Y"][0] = cells[adders[0]]["connections"]["Y"][0];
+             return "item '" + adders[1] + "': connection 'Y' bit 0 is driven by '" + adders[0] +
+                    "' too";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json core = core_;
+        const std::string message = c.spoil(core["netlist"]["cells"]);
+        std::ofstream(folder_ / core_file) << core;
+
+        const robustness::ProgramRun run = robustness::run_program(folder_.string());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "kelvengine: " + core_file + ": " + message + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "program_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace robustness {
+
+ProgramRun run_program(const std::string& folder, const std::string& environment)
+{
+    ProgramRun run;
+    std::string err_file = (std::filesystem::temp_directory_path() / "program_err.XXXXXX").string();
+    const int fd = mkstemp(err_file.data());
+    if (fd < 0) return run;
+    close(fd);
+    const std::string command = "cd '" + folder + "' && env " + environment + " '" PROGRAM "' 2>'" +
+                                err_file + "'";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            run.out.append(buffer, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::ifstream err(err_file, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    std::filesystem::remove(err_file);
+    return run;
+}
+
+}  // namespace robustness

@@ -12,12 +12,14 @@
 
 namespace {
 
-// The text of the current call; reused, so a call allocates only when a
-// text is longer than every one before it.
-std::string& fresh_text()
+// The text of `format` with the call's `count` - 1 arguments. The text is
+// reused, so a call allocates only when it is longer than every one before.
+const std::string& formatted(const char* format, int count, std::va_list& args)
 {
     static std::string text;
     text.clear();
+    kelv::DisplayArguments arguments(args, count - 1);
+    kelv::format_display(text, format, arguments);
     return text;
 }
 
@@ -39,25 +41,19 @@ void store_text(kiv_pair* result, uint32_t width, const std::string& text)
 void kiv_vlogfile_write(int, int, int, const char* format, int count, kiv_task_scope* scope, ...)
 {
     kelv::count(kelv::Counter::kernel_calls);
-    std::string& text = fresh_text();
     va_list args;
     va_start(args, scope);
-    kelv::DisplayArguments arguments(args, count - 1);
-    kelv::format_display(text, format, arguments);
+    kelv::output_line(formatted(format, count, args));
     va_end(args);
-    kelv::output_line(text);
 }
 
 kiv_pair* kiv_vlogfile_sformat_isreg(kiv_pair* result, int result_width, const char* format, int,
                                      int, int count, kiv_instance* inst, ...)
 {
     kelv::count(kelv::Counter::kernel_calls);
-    std::string& text = fresh_text();
     va_list args;
     va_start(args, inst);
-    kelv::DisplayArguments arguments(args, count - 1);
-    kelv::format_display(text, format, arguments);
+    store_text(result, static_cast<uint32_t>(result_width), formatted(format, count, args));
     va_end(args);
-    store_text(result, static_cast<uint32_t>(result_width), text);
     return result;
 }

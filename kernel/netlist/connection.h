@@ -17,20 +17,6 @@
 
 namespace kelv::netlist {
 
-// `n` (1 to 32) bits of `v` from bit `bit` up.
-inline kiv_pair bits_at(const kiv_pair* v, uint32_t bit, uint32_t n)
-{
-    const uint32_t index = bit / 32;
-    const uint32_t shift = bit % 32;
-    kiv_pair w{v[index].value >> shift, v[index].unknown >> shift};
-    if (shift != 0 && n > 32 - shift) {
-        w.value |= v[index + 1].value << (32 - shift);
-        w.unknown |= v[index + 1].unknown << (32 - shift);
-    }
-    const uint32_t mask = low_mask(n);
-    return {w.value & mask, w.unknown & mask};
-}
-
 // What one change of a signal does to the cells of an instance, as the words
 // of their marks.
 class CellSet {

@@ -60,7 +60,8 @@ Bench::Bench(const nlohmann::json& netlist) : module_(module_of(netlist))
 {
     kelv::scheduler.reset();
     for (const kelv::Item& item : module_.items) kelv::init_signal(ports_[item.name], item.name, item.width);
-    kelv::netlist::read_netlist(netlist, module_)->build(*this);
+    plan_ = kelv::netlist::read_netlist(netlist, module_);
+    plan_->build(*this);
     settle();
 }
 

@@ -56,6 +56,7 @@ private:
     void keep(std::unique_ptr<kelv::InstanceBody> body) override { bodies_.push_back(std::move(body)); }
 
     kelv::ModuleData module_;
+    std::unique_ptr<kelv::BodyPlan> plan_;  // what the bench's cells refer to, for its whole life
     std::string path_ = "bench";
     std::map<std::string, kiv_signal, std::less<>> ports_;
     std::deque<kiv_signal> own_;

@@ -16,16 +16,7 @@ const char* const source = "rep.v";
 kelv_test::CallLog log;
 kiv_pair repeat_count{0, 0};
 
-void clock(kiv_instance* inst)
-{
-    kiv_process_block* self = kiv_rec(inst, L::clock);
-    if (self->resume == 1) {
-        const kiv_pair next = kiv::bit_not(kiv_rec(inst, L::clk)->value[0]);
-        kiv::assign(kiv_rec(inst, L::clk), &next, 1);
-    }
-    kiv_process_wait(self, 10000);
-    self->resume = 1;
-}
+constexpr kiv_process_fn clock = kelv_test::clock_process<L::clock, L::clk>;
 
 // count = <the case's count>; repeat (count) @(posedge clk); $finish;
 void sequence(kiv_instance* inst)

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "kiv.h"
+#include "kiv_forms.h"
+#include "kiv_inline.h"
 
 namespace kelv_test {
 
@@ -25,6 +27,20 @@ void register_module(const std::string& module, const kiv_process_fn* processes 
 // Starts a fresh design, calls `registration`, runs the simulation and
 // returns its status and notes.
 RunResult run_design(const std::function<void()>& registration);
+
+// A test module's clock process: its first run leaves `Clk` alone, then it
+// inverts it every 10 ns.
+template <kiv_at<kiv_process_block> Process, kiv_at<kiv_var> Clk>
+void clock_process(kiv_instance* inst)
+{
+    kiv_process_block* self = kiv_rec(inst, Process);
+    if (self->resume == 1) {
+        const kiv_pair next = kiv::bit_not(kiv_rec(inst, Clk)->value[0]);
+        kiv::assign(kiv_rec(inst, Clk), &next, 1);
+    }
+    kiv_process_wait(self, 10000);
+    self->resume = 1;
+}
 
 }  // namespace kelv_test
 

@@ -149,16 +149,7 @@ int32_t stopper(kiv_instance* inst, kiv_invocation* own)
 
 // --- processes ---------------------------------------------------------------
 
-void clock(kiv_instance* inst)
-{
-    kiv_process_block* self = kiv_rec(inst, L::clock);
-    if (self->resume == 1) {
-        const kiv_pair next = kiv::bit_not(kiv_rec(inst, L::clk)->value[0]);
-        kiv::assign(kiv_rec(inst, L::clk), &next, 1);
-    }
-    kiv_process_wait(self, 10000);
-    self->resume = 1;
-}
+constexpr kiv_process_fn clock = kelv_test::clock_process<L::clock, L::clk>;
 
 // nested: outer (inner inside), then quick twice, then inner again.
 void caller_a(kiv_instance* inst)

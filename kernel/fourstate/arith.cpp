@@ -1,5 +1,7 @@
 #include "fourstate/arith.h"
 
+#include "fourstate/pair.h"
+
 namespace kelv::fourstate {
 
 namespace {
@@ -13,10 +15,7 @@ bool fits_one_pair(Vec r, ConstVec a, ConstVec b)
 template <class Op>
 void one_pair(Vec r, ConstVec a, ConstVec b, Op op)
 {
-    const kiv_pair pa = extended_word(a), pb = extended_word(b);
-    const uint32_t mask = low_mask(r.width);
-    r.p[0] = (pa.unknown | pb.unknown) ? kiv_pair{mask, mask}
-                                       : kiv_pair{op(pa.value, pb.value) & mask, 0};
+    r.p[0] = arith_pair(extended_word(a), extended_word(b), low_mask(r.width), op);
 }
 
 // r = a + b, or a + ~b + 1 = a - b when `subtract` is set, on any widths.

@@ -1,40 +1,10 @@
 #include "fourstate/logic.h"
 
-#include <bit>
+#include "fourstate/pair.h"
 
 namespace kelv::fourstate {
 
 namespace {
-
-// The bits known to be 0, and known to be 1, of a pair.
-uint32_t known_zero(kiv_pair a) { return ~a.value & ~a.unknown; }
-uint32_t known_one(kiv_pair a) { return a.value & ~a.unknown; }
-
-kiv_pair and_pair(kiv_pair a, kiv_pair b)
-{
-    const uint32_t zero = known_zero(a) | known_zero(b);
-    const uint32_t unknown = (a.unknown | b.unknown) & ~zero;
-    return {(a.value & b.value & ~zero) | unknown, unknown};
-}
-
-kiv_pair or_pair(kiv_pair a, kiv_pair b)
-{
-    const uint32_t one = known_one(a) | known_one(b);
-    const uint32_t unknown = (a.unknown | b.unknown) & ~one;
-    return {one | unknown, unknown};
-}
-
-kiv_pair xor_pair(kiv_pair a, kiv_pair b)
-{
-    const uint32_t unknown = a.unknown | b.unknown;
-    return {(a.value ^ b.value) | unknown, unknown};
-}
-
-kiv_pair xnor_pair(kiv_pair a, kiv_pair b)
-{
-    const uint32_t unknown = a.unknown | b.unknown;
-    return {~(a.value ^ b.value) | unknown, unknown};
-}
 
 template <kiv_pair (*op)(kiv_pair, kiv_pair)>
 void bitwise(Vec r, ConstVec a, ConstVec b)
@@ -53,10 +23,7 @@ void bit_xnor(Vec r, ConstVec a, ConstVec b) { bitwise<xnor_pair>(r, a, b); }
 
 void bit_not(Vec r, ConstVec a)
 {
-    for (uint32_t i = 0; i < pairs_for(r.width); ++i) {
-        const kiv_pair p = extended_pair(a, i);
-        r.p[i] = {~p.value | p.unknown, p.unknown};
-    }
+    for (uint32_t i = 0; i < pairs_for(r.width); ++i) r.p[i] = not_pair(extended_pair(a, i));
     trim(r);
 }
 
@@ -64,8 +31,9 @@ kiv_pair reduce_and(ConstVec a)
 {
     bool unknown = false;
     for (uint32_t i = 0; i < pairs_for(a.width); ++i) {
-        if (known_zero(a.p[i]) & pair_mask(a.width, i)) return kiv::zero;
-        unknown |= a.p[i].unknown != 0;
+        const kiv_pair r = reduce_and_pair(a.p[i], a.width - 32 * i);
+        if (kiv::is_zero(r)) return kiv::zero;
+        unknown |= r.unknown != 0;
     }
     return unknown ? kiv::x : kiv::one;
 }
@@ -74,8 +42,9 @@ kiv_pair reduce_or(ConstVec a)
 {
     bool unknown = false;
     for (uint32_t i = 0; i < pairs_for(a.width); ++i) {
-        if (known_one(a.p[i])) return kiv::one;
-        unknown |= a.p[i].unknown != 0;
+        const kiv_pair r = reduce_or_pair(a.p[i]);
+        if (r.value && !r.unknown) return kiv::one;
+        unknown |= r.unknown != 0;
     }
     return unknown ? kiv::x : kiv::zero;
 }
@@ -84,10 +53,11 @@ kiv_pair reduce_xor(ConstVec a)
 {
     uint32_t parity = 0;
     for (uint32_t i = 0; i < pairs_for(a.width); ++i) {
-        if (a.p[i].unknown) return kiv::x;
-        parity ^= a.p[i].value;
+        const kiv_pair r = reduce_xor_pair(a.p[i]);
+        if (r.unknown) return kiv::x;
+        parity ^= r.value;
     }
-    return {static_cast<uint32_t>(std::popcount(parity)) & 1u, 0};
+    return {parity, 0};
 }
 
 kiv_pair reduce_xnor(ConstVec a) { return kiv::logical_not(reduce_xor(a)); }

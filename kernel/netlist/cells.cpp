@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 
 #include "bits.h"
 #include "counters.h"
 #include "fourstate/arith.h"
 #include "fourstate/compare.h"
 #include "fourstate/logic.h"
+#include "fourstate/pair.h"
 #include "fourstate/select.h"
 #include "fourstate/shift.h"
 #include "scheduler.h"
@@ -105,7 +107,7 @@ Unary unary_operation(CellKind kind)
 }
 
 // A combinational cell of one or two operands, or a two-way multiplexer:
-// Y from its inputs.
+// Y from its inputs, on values of any width and signedness.
 class Operator final : public Cell {
 public:
     Operator(const CellPlan& plan, const InstanceSignals& signals)
@@ -116,19 +118,11 @@ public:
     {
         for (std::size_t i = 0; i < plan.inputs.size(); ++i)
             inputs_.emplace_back(plan.inputs[i], signals, operand_signed(plan, i));
-        narrow_mux_ = plan.kind == CellKind::mux && output_.width() <= 32 &&
-                      inputs_[0].width() == output_.width() && inputs_[1].width() == output_.width();
     }
 
     void evaluate() override
     {
         count(Counter::cell_evaluations);
-        if (narrow_mux_) {
-            // Most cells of a netlist: a multiplexer of one pair, in place.
-            const kiv_pair y = fs::mux_pair(inputs_[2].word(), inputs_[1].word(), inputs_[0].word());
-            output_.write(&y);
-            return;
-        }
         const fs::Vec r{result_.data(), output_.width()};
         const fs::ConstVec a = inputs_[0].read();
         if (binary_)
@@ -146,7 +140,89 @@ private:
     std::vector<Input> inputs_;  // A, B, S as the kind has them
     Output output_;
     std::vector<kiv_pair> result_;
-    bool narrow_mux_ = false;  // a $mux of one pair: its operands have its width, at most 32 bits
+};
+
+// Whether Operator's cell has unsigned operands and a result of at most 32
+// bits each, so that WordOperator computes it on single pairs.
+bool fits_word(const CellPlan& plan)
+{
+    if (plan.output.width > 32) return false;
+    for (std::size_t i = 0; i < plan.inputs.size(); ++i)
+        if (plan.inputs[i].width > 32 || operand_signed(plan, i)) return false;
+    return true;
+}
+
+// Operator's cell when fits_word() holds, which is most cells of a
+// synthesized design: each operand is one pair, zero above its width, read
+// in place, and Y is computed in one pair. The results are Operator's.
+class WordOperator final : public Cell {
+public:
+    WordOperator(const CellPlan& plan, const InstanceSignals& signals)
+        : kind_(plan.kind),
+          a_width_(plan.inputs[0].width),
+          mask_(low_mask(plan.output.width)),
+          output_(plan.output, signals)
+    {
+        for (const Connection& input : plan.inputs) inputs_.emplace_back(input, signals);
+    }
+
+    void evaluate() override
+    {
+        count(Counter::cell_evaluations);
+        const kiv_pair y = compute();
+        output_.write(&y);
+    }
+
+private:
+    kiv_pair compute() const
+    {
+        using kiv::logical_not;
+        const kiv_pair a = inputs_[0].word();
+        switch (kind_) {
+        case CellKind::bit_not: return masked(fs::not_pair(a));
+        case CellKind::neg: return fs::arith_pair(kiv::zero, a, mask_, std::minus<>{});
+        case CellKind::logic_not: return logical_not(fs::reduce_or_pair(a));
+        case CellKind::reduce_and: return fs::reduce_and_pair(a, a_width_);
+        case CellKind::reduce_bool: return fs::reduce_or_pair(a);
+        case CellKind::reduce_xor: return fs::reduce_xor_pair(a);
+        case CellKind::reduce_xnor: return logical_not(fs::reduce_xor_pair(a));
+        case CellKind::buffer: return masked(a);
+        case CellKind::mux: return fs::mux_pair(inputs_[2].word(), inputs_[1].word(), a);
+        default: break;
+        }
+        const kiv_pair b = inputs_[1].word();
+        switch (kind_) {
+        case CellKind::add: return fs::arith_pair(a, b, mask_, std::plus<>{});
+        case CellKind::sub: return fs::arith_pair(a, b, mask_, std::minus<>{});
+        case CellKind::mul: return fs::arith_pair(a, b, mask_, std::multiplies<>{});
+        case CellKind::bit_and: return masked(fs::and_pair(a, b));
+        case CellKind::bit_or: return masked(fs::or_pair(a, b));
+        case CellKind::bit_xor: return masked(fs::xor_pair(a, b));
+        case CellKind::bit_xnor: return masked(fs::xnor_pair(a, b));
+        case CellKind::eq: return kiv::equal(a, b);
+        case CellKind::ne: return logical_not(kiv::equal(a, b));
+        case CellKind::eqx: return logical_not(kiv::case_unequal(a, b));
+        case CellKind::nex: return kiv::case_unequal(a, b);
+        case CellKind::lt: return kiv::unsigned_less(a, b);
+        case CellKind::le: return kiv::unsigned_less_equal(a, b);
+        case CellKind::gt: return kiv::unsigned_less(b, a);
+        case CellKind::ge: return kiv::unsigned_greater_equal(a, b);
+        case CellKind::logic_and: return fs::and_pair(fs::reduce_or_pair(a), fs::reduce_or_pair(b));
+        case CellKind::logic_or: return fs::or_pair(fs::reduce_or_pair(a), fs::reduce_or_pair(b));
+        case CellKind::shl: return fs::shift_pair(a, b, mask_, true);
+        case CellKind::shr:
+        case CellKind::sshr: return fs::shift_pair(a, b, mask_, false);
+        default: return {mask_, mask_};  // not a kind make_cell gives this class
+        }
+    }
+
+    kiv_pair masked(kiv_pair p) const { return {p.value & mask_, p.unknown & mask_}; }
+
+    CellKind kind_;
+    uint32_t a_width_;
+    uint32_t mask_;  // the bits of Y
+    std::vector<Input> inputs_;  // A, B, S as the kind has them
+    Output output_;
 };
 
 // $pmux: Y is A while no bit of S is a known 1, the slice of B that the
@@ -225,23 +301,18 @@ private:
     std::vector<kiv_pair> result_;
 };
 
-// $dff, evaluated at each active edge of its clock: Q takes D in the
-// non-blocking region. While D has not changed since the last edge, Q holds
-// it already and the edge changes nothing.
+// $dff, evaluated at an active edge of its clock when D has changed since
+// its last evaluation (Marks): Q takes D in the non-blocking region.
 class FlipFlop : public Cell, public Work {
 public:
-    FlipFlop(uint32_t index, const CellPlan& plan, const InstanceSignals& signals)
-        : next_(pairs_for(plan.output.width)),
-          marks_(*signals.marks),
-          index_(index),
-          data_(plan.inputs.back(), signals),
-          q_(plan.output, signals)
+    FlipFlop(const CellPlan& plan, const InstanceSignals& signals)
+        : next_(pairs_for(plan.output.width)), data_(plan.inputs.back(), signals), q_(plan.output, signals)
     {
     }
 
     void evaluate() override
     {
-        if (!sampled_inputs_changed()) return;
+        count(Counter::cell_evaluations);
         sample_data();
         update_q();
     }
@@ -254,15 +325,6 @@ public:
     }
 
 protected:
-    // Whether an input that Q depends on has changed since the last
-    // evaluation; if not, Q holds what it would take already.
-    bool sampled_inputs_changed()
-    {
-        if (!marks_.take_change(index_)) return false;
-        count(Counter::cell_evaluations);
-        return true;
-    }
-
     void sample_data()
     {
         if (next_.size() == 1) {
@@ -284,21 +346,19 @@ protected:
     std::vector<kiv_pair> next_;  // what Q takes in the non-blocking region
 
 private:
-    Marks& marks_;
-    uint32_t index_;
     Input data_;
     Output q_;
     bool deferred_ = false;
 };
 
-// $adff, evaluated at each active edge of its clock and of its reset: while
-// ARST is a known active level, Q takes the reset value, else D, in the
-// non-blocking region. A change of ARST counts as a change of what it
-// samples, so the first clock edge after a release takes D.
+// $adff, evaluated like a $dff at an active edge of its clock or of its
+// reset: while ARST is a known active level, Q takes the reset value, else
+// D, in the non-blocking region. A change of ARST counts as a change of what
+// it samples, so the first clock edge after a release takes D.
 class ResetFlipFlop final : public FlipFlop {
 public:
-    ResetFlipFlop(uint32_t index, const CellPlan& plan, const InstanceSignals& signals)
-        : FlipFlop(index, plan, signals),
+    ResetFlipFlop(const CellPlan& plan, const InstanceSignals& signals)
+        : FlipFlop(plan, signals),
           reset_(plan.inputs[1], signals),
           active_(plan.reset_polarity ? kiv::one : kiv::zero),
           reset_value_(plan.reset_value)
@@ -307,7 +367,7 @@ public:
 
     void evaluate() override
     {
-        if (!sampled_inputs_changed()) return;
+        count(Counter::cell_evaluations);
         const kiv_pair reset = reset_.word();
         if (reset.value == active_.value && reset.unknown == 0)
             next_ = reset_value_;
@@ -435,16 +495,18 @@ MemoryWords::MemoryWords(const MemoryPlan& memory)
         copy_bits(&words[std::size_t{i} * pairs], 0, memory.init.data(), i * memory.width, memory.width);
 }
 
-std::unique_ptr<Cell> make_cell(uint32_t index, const CellPlan& plan, const InstanceSignals& signals,
+std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals,
                                 MemoryWords* memory, uint32_t read_cell)
 {
     switch (plan.kind) {
     case CellKind::pmux: return std::make_unique<ParallelMux>(plan, signals);
-    case CellKind::dff: return std::make_unique<FlipFlop>(index, plan, signals);
-    case CellKind::adff: return std::make_unique<ResetFlipFlop>(index, plan, signals);
+    case CellKind::dff: return std::make_unique<FlipFlop>(plan, signals);
+    case CellKind::adff: return std::make_unique<ResetFlipFlop>(plan, signals);
     case CellKind::memory_read: return std::make_unique<MemoryRead>(plan, signals, *memory);
     case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell);
-    default: return std::make_unique<Operator>(plan, signals);
+    default:
+        if (fits_word(plan)) return std::make_unique<WordOperator>(plan, signals);
+        return std::make_unique<Operator>(plan, signals);
     }
 }
 

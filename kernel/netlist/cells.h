@@ -33,10 +33,10 @@ struct MemoryWords {
 
 inline constexpr uint32_t no_cell = ~0u;
 
-// The run-time cell of `plan`, cell `index` of its instance. `memory` is the
+// The run-time cell of `plan`. `memory` is the
 // storage of a memory cell; `read_cell` the index of the memory's read ports
 // (or no_cell), which a write port marks after a write.
-std::unique_ptr<Cell> make_cell(uint32_t index, const CellPlan& plan, const InstanceSignals& signals,
+std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals,
                                 MemoryWords* memory, uint32_t read_cell);
 
 }  // namespace kelv::netlist

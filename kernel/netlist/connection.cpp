@@ -22,7 +22,53 @@ bool write_bits(kiv_pair* dst, uint32_t dst_bit, const kiv_pair* src, uint32_t s
     return changed;
 }
 
+// Which cells of `plan` are eager (see Marks): the clocked ones, and the
+// combinational ones that write a shared signal or an eager cell's input.
+std::vector<bool> eager_cells(const Plan& plan)
+{
+    const std::size_t count = plan.cells.size();
+    std::vector<std::vector<uint32_t>> readers(plan.signals.size());  // combinational cells per signal
+    std::vector<bool> eager(count, false);
+    for (uint32_t c = 0; c < count; ++c) {
+        const CellPlan& cell = plan.cells[c];
+        if (is_clocked(cell.kind)) {
+            eager[c] = true;
+            continue;
+        }
+        for (const Connection& input : cell.inputs)
+            for (const Segment& s : input.segments) readers[s.signal].push_back(c);
+        for (const Segment& s : cell.output.segments) eager[c] = eager[c] || plan.signals[s.signal].shared;
+    }
+    // Readers follow their writers in the plan's order, so one pass from the
+    // last cell settles it; repeat while a pass changes anything.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t c = count; c-- > 0;) {
+            if (eager[c]) continue;
+            for (const Segment& s : plan.cells[c].output.segments)
+                for (uint32_t reader : readers[s.signal])
+                    if (eager[reader]) {
+                        eager[c] = changed = true;
+                        break;
+                    }
+        }
+    }
+    return eager;
+}
+
 }  // namespace
+
+Marks::Marks(Work& evaluation, const Plan& plan)
+    : evaluation_(evaluation),
+      eager_(eager_cells(plan)),
+      marked_((plan.cells.size() + 63) / 64, 0),
+      edges_(marked_.size(), 0),
+      changed_(marked_.size(), ~uint64_t{0}),
+      flip_flops_(marked_.size(), 0)
+{
+    for (std::size_t c = 0; c < plan.cells.size(); ++c)
+        if (is_flip_flop(plan.cells[c].kind)) flip_flops_[c / 64] |= uint64_t{1} << (c % 64);
+}
 
 Input::Input(const Connection& connection, const InstanceSignals& signals, bool is_signed)
     : constant_(connection.constant[0]),
@@ -34,6 +80,14 @@ Input::Input(const Connection& connection, const InstanceSignals& signals, bool 
         parts_.push_back({signals.storage[s.signal], s.offset, s.at, s.count});
     if (parts_.size() == 1 && parts_[0].at == 0 && parts_[0].offset == 0 && parts_[0].signal->width == width_)
         whole_ = parts_[0].signal;
+    if (whole_ && width_ <= 32) whole_word_ = whole_->value;
+    if (width_ <= 32 && parts_.size() == 1 && parts_[0].offset % 32 + parts_[0].count <= 32) {
+        const Part& p = parts_[0];
+        slice_ = &p.signal->value[p.offset / 32];
+        shift_ = p.offset % 32;
+        mask_ = low_mask(p.count);
+        at_ = p.at;
+    }
     const bool repeats_one_bit =
         width_ > 1 && width_ <= 32 && parts_.size() == width_ &&
         std::all_of(parts_.begin(), parts_.end(), [&](const Part& p) {

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "bits.h"
@@ -22,17 +23,26 @@ namespace kelv::netlist {
 class CellSet {
 public:
     enum class Role : uint8_t {
-        evaluate,  // the cell is evaluated: it reads the signal, or acts at its edge
+        evaluate,  // a combinational cell reads the signal: it is evaluated again
+        edge,      // a clocked cell acts at this edge of the signal
         sampled,   // a flip-flop samples the signal: its input has changed
     };
 
-    void add(uint32_t cell, Role role)
+    // `eager`: whether marking a combinational cell must start an evaluation
+    // (see Marks).
+    void add(uint32_t cell, Role role, bool eager)
     {
         const uint32_t index = cell / 64;
         auto it = words_.begin();
         while (it != words_.end() && it->index < index) ++it;
-        if (it == words_.end() || it->index != index) it = words_.insert(it, Word{index, 0, 0});
-        (role == Role::evaluate ? it->evaluate : it->sampled) |= uint64_t{1} << (cell % 64);
+        if (it == words_.end() || it->index != index) it = words_.insert(it, Word{index, 0, 0, 0});
+        const uint64_t bit = uint64_t{1} << (cell % 64);
+        switch (role) {
+        case Role::evaluate: it->evaluate |= bit; break;
+        case Role::edge: it->edge |= bit; break;
+        case Role::sampled: it->sampled |= bit; break;
+        }
+        wakes_ |= role == Role::edge || (role == Role::evaluate && eager);
     }
 
     bool empty() const { return words_.empty(); }
@@ -41,39 +51,35 @@ private:
     friend class Marks;
     struct Word {
         uint32_t index;
-        uint64_t evaluate, sampled;
+        uint64_t evaluate, edge, sampled;
     };
     std::vector<Word> words_;  // lowest index first
+    bool wakes_ = false;       // it starts an evaluation
 };
 
-// The cells of an instance marked for evaluation, one bit each, and the
-// work that evaluates them; and the flip-flops whose input has changed since
-// they were last evaluated (at the start, all).
+// The cells of an instance due for evaluation, one bit each, and the work
+// that evaluates them: the combinational cells whose inputs changed, and the
+// clocked cells whose edge came, of which a flip-flop only when its sampled
+// inputs changed since its last evaluation (else Q holds what it would take).
+//
+// An edge, or a mark of an eager combinational cell, queues the evaluation;
+// marks of the other combinational cells do not: their results reach only
+// the instance's clocked cells, which need them no sooner than their next
+// edge. An evaluation brings every marked cell up to date, lowest index
+// first, then the clocked cells.
 class Marks {
 public:
-    Marks(Work& evaluation, uint32_t cells)
-        : evaluation_(evaluation), bits_((cells + 63) / 64, 0), changed_(bits_.size(), ~uint64_t{0})
-    {
-    }
+    Marks(Work& evaluation, const Plan& plan);
 
-    // Whether the input of flip-flop `index` has changed since this was last
-    // asked; a flip-flop whose input has not holds it already.
-    bool take_change(uint32_t index)
-    {
-        uint64_t& word = changed_[index / 64];
-        const uint64_t bit = uint64_t{1} << (index % 64);
-        const bool changed = (word & bit) != 0;
-        word &= ~bit;
-        return changed;
-    }
+    bool eager(uint32_t index) const { return eager_[index]; }
 
-    // Marks cell `index`; queues the evaluation unless it is running.
+    // Marks combinational cell `index`.
     void mark(uint32_t index)
     {
         const uint32_t word = index / 64;
-        bits_[word] |= uint64_t{1} << (index % 64);
+        marked_[word] |= uint64_t{1} << (index % 64);
         if (word < scan_) scan_ = word;
-        if (!running_) scheduler.activate(evaluation_);
+        if (eager_[index] && !running_) scheduler.activate(evaluation_);
     }
 
     // Applies one change of a signal to the cells of `cells`.
@@ -81,23 +87,25 @@ public:
     {
         if (cells.empty()) return;
         for (const CellSet::Word& w : cells.words_) {
-            bits_[w.index] |= w.evaluate;
+            marked_[w.index] |= w.evaluate;
+            edges_[w.index] |= w.edge;
             changed_[w.index] |= w.sampled;
         }
         if (cells.words_.front().index < scan_) scan_ = cells.words_.front().index;
-        if (!running_) scheduler.activate(evaluation_);
+        if (cells.wakes_ && !running_) scheduler.activate(evaluation_);
     }
 
-    // Calls `evaluate(index)` for the marked cells, lowest index first,
-    // until none is marked; cells marked meanwhile are evaluated too.
+    // Calls `evaluate(index)` for the marked combinational cells, lowest
+    // index first, until none is marked (cells marked meanwhile are
+    // evaluated too), then for the clocked cells due.
     template <class Evaluate>
     void run(Evaluate&& evaluate)
     {
         running_ = true;
-        uint64_t* const bits = bits_.data();
-        const std::size_t words = bits_.size();
+        uint64_t* const marked = marked_.data();
+        const std::size_t words = marked_.size();
         for (scan_ = 0; scan_ < words;) {
-            uint64_t& word = bits[scan_];
+            uint64_t& word = marked[scan_];
             if (word == 0) {
                 ++scan_;
                 continue;
@@ -106,13 +114,22 @@ public:
             word &= word - 1;
             evaluate(index);
         }
+        for (std::size_t w = 0; w < words; ++w) {
+            uint64_t due = edges_[w] & (changed_[w] | ~flip_flops_[w]);
+            edges_[w] = 0;
+            changed_[w] &= ~due;
+            for (; due != 0; due &= due - 1) evaluate(static_cast<uint32_t>(w * 64 + std::countr_zero(due)));
+        }
         running_ = false;
     }
 
 private:
     Work& evaluation_;
-    std::vector<uint64_t> bits_;
-    std::vector<uint64_t> changed_;  // flip-flops whose input changed since they were evaluated
+    std::vector<bool> eager_;
+    std::vector<uint64_t> marked_;
+    std::vector<uint64_t> edges_;
+    std::vector<uint64_t> changed_;     // flip-flops whose sampled inputs changed (at the start, all)
+    std::vector<uint64_t> flip_flops_;  // which cells are flip-flops
     std::size_t scan_ = 0;  // no word below it has a mark
     bool running_ = false;
 };
@@ -140,7 +157,12 @@ public:
     // The value now of an input of at most 32 bits, as one pair.
     kiv_pair word() const
     {
-        if (whole_) return whole_->value[0];
+        if (whole_word_) return *whole_word_;
+        if (slice_) {
+            const kiv_pair p = *slice_;
+            return {constant_.value | ((p.value >> shift_) & mask_) << at_,
+                    constant_.unknown | ((p.unknown >> shift_) & mask_) << at_};
+        }
         if (repeated_) {
             const kiv_pair b = bits_at(repeated_->value, repeated_bit_, 1);
             const uint32_t mask = low_mask(width_);
@@ -178,6 +200,12 @@ private:
     };
 
     const kiv_signal* whole_ = nullptr;
+    const kiv_pair* whole_word_ = nullptr;  // the pair of a whole signal of at most 32 bits
+    // Of an input of at most 32 bits that is constant bits and one run of
+    // bits within one pair of a signal: the pair, and where the run lies in
+    // it and in the input.
+    const kiv_pair* slice_ = nullptr;
+    uint32_t shift_ = 0, mask_ = 0, at_ = 0;
     // The one signal bit that every bit of the connection is, if so.
     const kiv_signal* repeated_ = nullptr;
     uint32_t repeated_bit_ = 0;

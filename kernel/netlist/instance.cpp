@@ -2,8 +2,7 @@
 
 namespace kelv::netlist {
 
-Instance::Instance(const Plan& plan, BodyContext& context)
-    : marks_(*this, static_cast<uint32_t>(plan.cells.size()))
+Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
 {
     for (const SignalPlan& s : plan.signals) {
         signals_.storage.push_back(s.is_port ? &context.item_signal(s.name)
@@ -28,9 +27,9 @@ Instance::Instance(const Plan& plan, BodyContext& context)
             // A flip-flop samples all but its clock; a memory write port at every edge.
             const bool sampled = is_flip_flop(cell.kind) && i != 0;
             for (const Segment& s : cell.inputs[i].segments) {
-                if (!clocked) on_change[s.signal].add(c, CellSet::Role::evaluate);
-                if (edge) (rising ? on_posedge : on_negedge)[s.signal].add(c, CellSet::Role::evaluate);
-                if (sampled) on_change[s.signal].add(c, CellSet::Role::sampled);
+                if (!clocked) on_change[s.signal].add(c, CellSet::Role::evaluate, marks_.eager(c));
+                if (edge) (rising ? on_posedge : on_negedge)[s.signal].add(c, CellSet::Role::edge, true);
+                if (sampled) on_change[s.signal].add(c, CellSet::Role::sampled, false);
             }
         }
     }
@@ -57,12 +56,13 @@ Instance::Instance(const Plan& plan, BodyContext& context)
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
         const bool memory = cell.kind == CellKind::memory_read || cell.kind == CellKind::memory_write;
-        cells_.push_back(make_cell(c, cell, signals_, memory ? &memories_[cell.memory] : nullptr,
+        cells_.push_back(make_cell(cell, signals_, memory ? &memories_[cell.memory] : nullptr,
                                    memory ? read_cells[cell.memory] : no_cell));
     }
 
     for (uint32_t c = 0; c < count; ++c)
         if (!is_clocked(plan.cells[c].kind)) marks_.mark(c);
+    scheduler.activate(*this);
 }
 
 void Instance::run()

@@ -283,15 +283,21 @@ private:
     // The slice of B that the one known 1 bit of S selects, or none, or several.
     uint32_t choose()
     {
+        if (select_.width() <= 32) return choose_in(select_.word(), 0, none);
         const fs::ConstVec s = select_.read();
         uint32_t chosen = none;
-        for (uint32_t i = 0; i < pairs_for(s.width); ++i) {
-            const uint32_t ones = s.p[i].value & ~s.p[i].unknown;
-            if (ones == 0) continue;
-            if (chosen != none || (ones & (ones - 1)) != 0) return several;
-            chosen = 32 * i + static_cast<uint32_t>(std::countr_zero(ones));
-        }
+        for (uint32_t i = 0; i < pairs_for(s.width) && chosen != several; ++i) chosen = choose_in(s.p[i], 32 * i, chosen);
         return chosen;
+    }
+
+    // choose() on from the pair of S bits `first` up, given what the bits
+    // below chose.
+    static uint32_t choose_in(kiv_pair s, uint32_t first, uint32_t chosen)
+    {
+        const uint32_t ones = s.value & ~s.unknown;
+        if (ones == 0) return chosen;
+        if (chosen != none || (ones & (ones - 1)) != 0) return several;
+        return first + static_cast<uint32_t>(std::countr_zero(ones));
     }
 
     Input default_;

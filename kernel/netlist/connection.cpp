@@ -81,12 +81,15 @@ Input::Input(const Connection& connection, const InstanceSignals& signals, bool 
     if (parts_.size() == 1 && parts_[0].at == 0 && parts_[0].offset == 0 && parts_[0].signal->width == width_)
         whole_ = parts_[0].signal;
     if (whole_ && width_ <= 32) whole_word_ = whole_->value;
-    if (width_ <= 32 && parts_.size() == 1 && parts_[0].offset % 32 + parts_[0].count <= 32) {
-        const Part& p = parts_[0];
-        slice_ = &p.signal->value[p.offset / 32];
-        shift_ = p.offset % 32;
-        mask_ = low_mask(p.count);
-        at_ = p.at;
+    if (width_ <= 32) {
+        for (const Part& p : parts_) {
+            // A run that crosses a pair boundary of its signal is two.
+            const uint32_t shift = p.offset % 32;
+            const uint32_t first = std::min(p.count, 32 - shift);
+            word_parts_.push_back({&p.signal->value[p.offset / 32], shift, low_mask(first), p.at});
+            if (first < p.count)
+                word_parts_.push_back({&p.signal->value[p.offset / 32 + 1], 0, low_mask(p.count - first), p.at + first});
+        }
     }
     const bool repeats_one_bit =
         width_ > 1 && width_ <= 32 && parts_.size() == width_ &&

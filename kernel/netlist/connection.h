@@ -158,21 +158,16 @@ public:
     kiv_pair word() const
     {
         if (whole_word_) return *whole_word_;
-        if (slice_) {
-            const kiv_pair p = *slice_;
-            return {constant_.value | ((p.value >> shift_) & mask_) << at_,
-                    constant_.unknown | ((p.unknown >> shift_) & mask_) << at_};
-        }
         if (repeated_) {
             const kiv_pair b = bits_at(repeated_->value, repeated_bit_, 1);
             const uint32_t mask = low_mask(width_);
             return {(0u - b.value) & mask, (0u - b.unknown) & mask};
         }
         kiv_pair v = constant_;
-        for (const Part& p : parts_) {
-            const kiv_pair b = bits_at(p.signal->value, p.offset, p.count);
-            v.value |= b.value << p.at;
-            v.unknown |= b.unknown << p.at;
+        for (const WordPart& p : word_parts_) {
+            const kiv_pair w = *p.pair;
+            v.value |= ((w.value >> p.shift) & p.mask) << p.at;
+            v.unknown |= ((w.unknown >> p.shift) & p.mask) << p.at;
         }
         return v;
     }
@@ -201,17 +196,21 @@ private:
 
     const kiv_signal* whole_ = nullptr;
     const kiv_pair* whole_word_ = nullptr;  // the pair of a whole signal of at most 32 bits
-    // Of an input of at most 32 bits that is constant bits and one run of
-    // bits within one pair of a signal: the pair, and where the run lies in
-    // it and in the input.
-    const kiv_pair* slice_ = nullptr;
-    uint32_t shift_ = 0, mask_ = 0, at_ = 0;
     // The one signal bit that every bit of the connection is, if so.
     const kiv_signal* repeated_ = nullptr;
     uint32_t repeated_bit_ = 0;
     kiv_pair constant_;  // the constant bits of a connection of up to 32 bits
     std::vector<kiv_pair> buffer_;
     std::vector<Part> parts_;
+    // The parts of an input of at most 32 bits, each within one pair of its
+    // signal: `mask` the run's bits after a shift by `shift`, placed at `at`.
+    struct WordPart {
+        const kiv_pair* pair;
+        uint32_t shift;
+        uint32_t mask;
+        uint32_t at;
+    };
+    std::vector<WordPart> word_parts_;
     uint32_t width_;
     bool signed_;
 };

@@ -207,7 +207,7 @@ void Elaborator::build(std::size_t module, const std::string& path, std::vector<
             auto* event = reinterpret_cast<kiv_event*>(at(i));
             kiv_process* owner = reinterpret_cast<kiv_process_block*>(at(item.target))->impl;
             for (const Trigger& t : item.on)
-                scope.signal_of(t.signal)->events.push_back({t.edge, event, owner});
+                watch(*scope.signal_of(t.signal), t.edge, *event, *owner);
             break;
         }
         case ItemKind::driver: {
@@ -227,7 +227,7 @@ void Elaborator::build(std::size_t module, const std::string& path, std::vector<
             kiv_task& task = *reinterpret_cast<kiv_task_scope*>(at(i))->impl;
             for (std::size_t k = 0; k < item.wait_points.size(); ++k)
                 for (const Trigger& t : item.wait_points[k])
-                    scope.signal_of(t.signal)->waits.push_back({t.edge, &task.sites[k]});
+                    watch(*scope.signal_of(t.signal), t.edge, task.sites[k]);
             break;
         }
         default: break;

@@ -16,10 +16,9 @@ void Scheduler::reset()
 {
     now_ = 0;
     delay_scale_ = 1;
-    timed_order_ = 0;
     active_.clear();
     next_active_ = 0;
-    timed_ = {};
+    timed_.clear();
     deferred_.clear();
     applying_.clear();
     deferred_values_.clear();
@@ -35,22 +34,31 @@ void Scheduler::wake_after(Work& work, uint64_t delay)
         activate(work);
         return;
     }
-    const uint64_t limit = std::numeric_limits<uint64_t>::max();
-    if (delay > (limit - now_) / delay_scale_) return;  // beyond the end of time: never
-    timed_.push({now_ + delay * delay_scale_, timed_order_++, &work});
+    uint64_t span;
+    if (__builtin_mul_overflow(delay, delay_scale_, &span) ||
+        span > std::numeric_limits<uint64_t>::max() - now_)
+        return;  // beyond the end of time: never
+    const uint64_t time = now_ + span;
+    auto place = timed_.begin();
+    while (place != timed_.end() && place->time > time) ++place;
+    timed_.insert(place, {time, &work});
 }
 
 void Scheduler::defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
                              uint32_t count)
 {
-    if (offset >= signal.width) return;
+    if (offset >= signal.width || count == 0) return;
     if (count > signal.width - offset) count = signal.width - offset;
+    if (count <= 32) {
+        deferred_.push_back({&signal, nullptr, offset, count, *value, 0});
+        return;
+    }
     const std::size_t first = deferred_values_.size();
     deferred_values_.insert(deferred_values_.end(), value, value + pairs_for(count));
-    deferred_.push_back({&signal, nullptr, offset, count, first});
+    deferred_.push_back({&signal, nullptr, offset, count, {}, first});
 }
 
-void Scheduler::defer(Work& work) { deferred_.push_back({nullptr, &work, 0, 0, 0}); }
+void Scheduler::defer(Work& work) { deferred_.push_back({nullptr, &work, 0, 0, {}, 0}); }
 
 void Scheduler::finish(int level)
 {
@@ -70,10 +78,10 @@ int Scheduler::run()
     for (;;) {
         run_time_step();
         if (stop_ || timed_.empty()) return status_;
-        now_ = timed_.top().time;
-        while (!timed_.empty() && timed_.top().time == now_) {
-            activate(*timed_.top().work);
-            timed_.pop();
+        now_ = timed_.back().time;
+        while (!timed_.empty() && timed_.back().time == now_) {
+            activate(*timed_.back().work);
+            timed_.pop_back();
         }
     }
 }
@@ -104,7 +112,8 @@ void Scheduler::apply_deferred()
     applying_values_.swap(deferred_values_);
     for (const Deferred& d : applying_) {
         if (d.signal)
-            update(*d.signal, &applying_values_[d.first], 0, d.offset, d.count);
+            update(*d.signal, d.count <= 32 ? &d.value : &applying_values_[d.first], 0,
+                   d.offset, d.count);
         else
             d.work->run();
     }

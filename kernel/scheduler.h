@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -89,12 +88,7 @@ public:
 private:
     struct Timed {
         uint64_t time;
-        uint64_t order;  // equal times wake in the order they were scheduled
         Work* work;
-        bool operator>(const Timed& other) const
-        {
-            return time != other.time ? time > other.time : order > other.order;
-        }
     };
 
     struct Deferred {
@@ -102,7 +96,8 @@ private:
         Work* work;
         uint32_t offset;
         uint32_t count;
-        std::size_t first;  // first pair of the value in the value pool
+        kiv_pair value;      // an update of 1 to 32 bits: its value
+        std::size_t first;   // a wider one: its first pair in the value pool
     };
 
     void run_time_step();
@@ -110,10 +105,12 @@ private:
 
     uint64_t now_ = 0;
     uint64_t delay_scale_ = 1;
-    uint64_t timed_order_ = 0;
     std::vector<Work*> active_;
     std::size_t next_active_ = 0;
-    std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>> timed_;
+    // Delayed wake-ups, the next one last: by time, latest first, and equal
+    // times in the reverse of the order scheduled. A new wake-up is mostly
+    // the latest yet, so its place is searched from the front.
+    std::vector<Timed> timed_;
     std::vector<Deferred> deferred_, applying_;
     std::vector<kiv_pair> deferred_values_, applying_values_;
     std::optional<FinishRequest> finish_;

@@ -17,8 +17,7 @@ namespace kelv {
 class WaitSite;
 
 // What a trigger reacts to: an edge of bit 0 by IEEE 1364 (x and z
-// included) or any change of any bit. The values are bits, so one
-// classified write is tested against a trigger with a single AND.
+// included) or any change of any bit.
 enum class Edge : uint8_t { change = 1, posedge = 2, negedge = 4 };
 
 // Generic subscriber to a signal's changes (netlist evaluation). Called
@@ -33,19 +32,23 @@ protected:
 };
 
 struct EventTrigger {
-    Edge edge;
     kiv_event* record;   // fires only while armed; disarmed when it fires
     kiv_process* owner;  // queued when it fires
 };
 
-struct WaitTrigger {
-    Edge edge;
-    WaitSite* site;  // a task's wait point, in every invocation of the task
-};
+// What a changing write did to bit 0 of a signal: a posedge, a negedge or
+// neither. Each kind has its own triggers, so a write looks only at those
+// that it fires.
+enum class Change : uint8_t { other, rising, falling };
+inline constexpr int change_kinds = 3;
 
-struct ListenerTrigger {
-    Edge edge;
-    SignalListener* listener;
+// The triggers that fire at one kind of change, each list in the order the
+// triggers were added; they fire in this order: event records, task wait
+// points, listeners.
+struct Triggers {
+    std::vector<EventTrigger> events;
+    std::vector<WaitSite*> waits;  // a task's wait point, in every invocation of the task
+    std::vector<SignalListener*> listeners;
 };
 
 }  // namespace kelv
@@ -54,9 +57,9 @@ struct kiv_signal {
     kiv_pair* value = nullptr;  // pairs_for(width) pairs; bits above the width are 0
     uint32_t width = 0;
     uint32_t pairs = 0;
-    std::vector<kelv::EventTrigger> events;
-    std::vector<kelv::WaitTrigger> waits;
-    std::vector<kelv::ListenerTrigger> listeners;
+    // By kelv::Change: a trigger is in the lists of every change that makes its edge.
+    kelv::Triggers on[kelv::change_kinds];
+    uint8_t watched = 0;  // bit k set: on[k] holds a trigger
     std::string name;    // hierarchical name, for messages
     std::string driver;  // name of the driver that drives it, if any
     std::unique_ptr<kiv_pair[]> storage;
@@ -69,16 +72,19 @@ void init_signal(kiv_signal& signal, std::string name, uint32_t width);
 
 // Writes `count` bits of `src` from bit `src_bit` into the signal from bit
 // `dst_bit` (clipped to the signal's width) and, if any bit changed, fires
-// the triggers whose edge happened.
+// the triggers of the change.
 void update(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,
             uint32_t count);
 
-// Calls `listener` at every change of `signal` that matches `edge`.
-void subscribe(kiv_signal& signal, Edge edge, SignalListener& listener);
+// update(signal, &value, 0, 0, signal.width) of a signal of 1 to 32 bits.
+void update_whole(kiv_signal& signal, kiv_pair value);
 
-// The edges that a change of bit 0 from `before` to `after` makes, as Edge
-// bits (always including Edge::change).
-uint8_t classify_change(kiv_pair before, kiv_pair after);
+// Triggers of `signal` at every change that matches `edge`: an event record
+// (queues `owner` if the record is armed, and disarms it), a task's wait
+// point, or a listener (`listener.signal_changed(signal)`).
+void watch(kiv_signal& signal, Edge edge, kiv_event& record, kiv_process& owner);
+void watch(kiv_signal& signal, Edge edge, WaitSite& site);
+void subscribe(kiv_signal& signal, Edge edge, SignalListener& listener);
 
 }  // namespace kelv
 

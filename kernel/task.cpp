@@ -25,7 +25,7 @@ void WaitSite::disarm(kiv_wait_point& point)
     point.next = nullptr;
 }
 
-void WaitSite::fire()
+void WaitSite::wake_armed()
 {
     kiv_wait_point* point = armed_;
     armed_ = nullptr;

@@ -19,13 +19,18 @@ public:
     void arm(kiv_wait_point& point);
     void disarm(kiv_wait_point& point);
     // Disarms every armed point and queues its invocation's process.
-    void fire();
+    void fire()
+    {
+        if (armed_) wake_armed();
+    }
 
     WaitSite() = default;
     WaitSite(const WaitSite&) = delete;
     WaitSite& operator=(const WaitSite&) = delete;
 
 private:
+    void wake_armed();
+
     // Armed points in the order armed, linked through kiv_wait_point::next.
     kiv_wait_point* armed_ = nullptr;
     kiv_wait_point** tail_ = &armed_;

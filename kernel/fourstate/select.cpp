@@ -20,15 +20,15 @@ void copy_inside(Vec r, ConstVec a, uint64_t low)
 {
     const uint32_t first = static_cast<uint32_t>(low / 32), shift = static_cast<uint32_t>(low % 32);
     const uint32_t source_pairs = pairs_for(a.width);
-    for (uint32_t k = 0; k < pairs_for(r.width); ++k) {
-        const kiv_pair lo = a.p[first + k];
-        if (shift == 0) {
-            r.p[k] = lo;
-            continue;
+    if (shift == 0) {
+        std::copy_n(a.p + first, pairs_for(r.width), r.p);
+    } else {
+        for (uint32_t k = 0; k < pairs_for(r.width); ++k) {
+            const kiv_pair lo = a.p[first + k];
+            const kiv_pair hi = first + k + 1 < source_pairs ? a.p[first + k + 1] : kiv::zero;
+            r.p[k] = {lo.value >> shift | hi.value << (32 - shift),
+                      lo.unknown >> shift | hi.unknown << (32 - shift)};
         }
-        const kiv_pair hi = first + k + 1 < source_pairs ? a.p[first + k + 1] : kiv::zero;
-        r.p[k] = {lo.value >> shift | hi.value << (32 - shift),
-                  lo.unknown >> shift | hi.unknown << (32 - shift)};
     }
     trim(r);
 }

@@ -4,11 +4,10 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -45,10 +44,12 @@ std::string file_text(const std::string& file)
     const Where where{file, {}};
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored)) where.fail("is a directory, not a file");
-    std::ifstream in(file, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) where.fail(std::string("cannot open file: ") + std::strerror(errno));
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) where.fail("cannot read file");
+    std::string text;
+    char chunk[16384];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, in.get())) text.append(chunk, n);
+    if (std::ferror(in.get())) where.fail("cannot read file");
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "design_items.h"
 
 #include <cctype>
+#include <string_view>
 #include <unordered_set>
 
 #include "design_error.h"
@@ -26,21 +27,23 @@ std::vector<LayoutItem> read_layout_items(const nlohmann::json& doc, const std::
         throw DesignDataError(file, "", "missing list 'items'");
 
     std::vector<LayoutItem> items;
-    std::unordered_set<std::string> names;
+    items.reserve(list->size());
+    std::unordered_set<std::string_view> names;  // of the items' names in `doc`
     for (std::size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& item = (*list)[i];
-        const std::string where = "#" + std::to_string(i);
-        if (!item.is_object()) throw DesignDataError(file, where, "not an object");
+        const auto where = [i] { return "#" + std::to_string(i); };
+        if (!item.is_object()) throw DesignDataError(file, where(), "not an object");
         const auto name = item.find("name");
         if (name == item.end() || !name->is_string())
-            throw DesignDataError(file, where, "missing string field 'name'");
-        const std::string n = name->get<std::string>();
+            throw DesignDataError(file, where(), "missing string field 'name'");
+        const std::string& n = name->get_ref<const std::string&>();
         if (!is_identifier(n)) throw DesignDataError(file, n, "name is not an identifier");
         const auto kind = item.find("kind");
         if (kind == item.end() || !kind->is_string())
             throw DesignDataError(file, n, "missing string field 'kind'");
-        const auto k = item_kind_from_name(kind->get<std::string>());
-        if (!k) throw DesignDataError(file, n, "unknown kind '" + kind->get<std::string>() + "'");
+        const std::string& kind_name = kind->get_ref<const std::string&>();
+        const auto k = item_kind_from_name(kind_name);
+        if (!k) throw DesignDataError(file, n, "unknown kind '" + kind_name + "'");
         if (!names.insert(n).second) throw DesignDataError(file, n, "declared twice");
         items.push_back({n, *k});
     }

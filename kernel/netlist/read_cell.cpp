@@ -12,6 +12,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr std::size_t max_width = 65536;
+
 enum class Shape : uint8_t { binary, unary, mux, pmux, dff, adff, memory };
 
 struct CellType {
@@ -90,7 +92,7 @@ public:
     CellReader(const std::string& name, const json& cell, const std::string& file)
         : name_(name),
           file_(file),
-          params_(field(cell, "parameters"), file, name),
+          params_(parameters(cell), file, name),
           connections_(field(cell, "connections"))
     {
     }
@@ -103,16 +105,40 @@ public:
     // The connection `port`, which has `width` bits.
     Port port(const char* port, std::size_t width) const
     {
-        const auto it = connections_.find(port);
-        if (it == connections_.end()) fail(std::string("missing connection '") + port + "'");
-        Port p{port, read_bits(*it, file_, name_, std::string("connection '") + port + "'")};
+        Port p = connection(port);
         if (p.bits.size() != width)
             fail(std::string("connection '") + port + "' has " + std::to_string(p.bits.size()) +
                  " bits, not " + std::to_string(width));
         return p;
     }
 
+    // The connection `port`, as many bits as the parameter `width` gives;
+    // without that parameter, 1 to 65536 bits.
+    Port port_sized_by(const char* port, const char* width) const
+    {
+        if (params_.has(width)) return this->port(port, params_.width(width));
+        Port p = connection(port);
+        if (p.bits.empty() || p.bits.size() > max_width)
+            fail(std::string("connection '") + port + "' has " + std::to_string(p.bits.size()) +
+                 " bits, out of range 1 to " + std::to_string(max_width));
+        return p;
+    }
+
 private:
+    Port connection(const char* port) const
+    {
+        const auto it = connections_.find(port);
+        if (it == connections_.end()) fail(std::string("missing connection '") + port + "'");
+        return Port{port, read_bits(*it, file_, name_, "connection", port)};
+    }
+
+    // A cell without parameters may leave the field out.
+    const json& parameters(const json& cell) const
+    {
+        static const json none = json::object();
+        return cell.contains("parameters") ? field(cell, "parameters") : none;
+    }
+
     const json& field(const json& cell, const char* name) const
     {
         const auto it = cell.find(name);
@@ -228,38 +254,44 @@ void read_cell(const std::string& name, const json& cell, const std::string& fil
     raw.plan.kind = type_it->kind;
     switch (type_it->shape) {
     case Shape::binary:
-        raw.plan.a_signed = p.flag("A_SIGNED");
-        raw.plan.b_signed = p.flag("B_SIGNED");
-        raw.inputs = {r.port("A", p.width("A_WIDTH")), r.port("B", p.width("B_WIDTH"))};
-        raw.output = r.port("Y", p.width("Y_WIDTH"));
+        raw.plan.a_signed = p.optional_flag("A_SIGNED");
+        raw.plan.b_signed = p.optional_flag("B_SIGNED");
+        raw.inputs.push_back(r.port_sized_by("A", "A_WIDTH"));
+        raw.inputs.push_back(r.port_sized_by("B", "B_WIDTH"));
+        raw.output = r.port_sized_by("Y", "Y_WIDTH");
         break;
     case Shape::unary:
-        raw.plan.a_signed = p.flag("A_SIGNED");
-        raw.inputs = {r.port("A", p.width("A_WIDTH"))};
-        raw.output = r.port("Y", p.width("Y_WIDTH"));
+        raw.plan.a_signed = p.optional_flag("A_SIGNED");
+        raw.inputs.push_back(r.port_sized_by("A", "A_WIDTH"));
+        raw.output = r.port_sized_by("Y", "Y_WIDTH");
         break;
     case Shape::mux:
     case Shape::pmux: {
-        const uint32_t width = p.width("WIDTH");
-        const uint32_t selects = type_it->shape == Shape::mux ? 1 : p.width("S_WIDTH");
-        raw.inputs = {r.port("A", width), r.port("B", std::size_t{width} * selects), r.port("S", selects)};
-        raw.output = r.port("Y", width);
+        raw.output = r.port_sized_by("Y", "WIDTH");
+        const std::size_t width = raw.output->bits.size();
+        Port select = type_it->shape == Shape::mux ? r.port("S", 1) : r.port_sized_by("S", "S_WIDTH");
+        const std::size_t selects = select.bits.size();
+        raw.inputs.push_back(r.port("A", width));
+        raw.inputs.push_back(r.port("B", width * selects));
+        raw.inputs.push_back(std::move(select));
         break;
     }
     case Shape::dff: {
-        const uint32_t width = p.width("WIDTH");
         raw.plan.polarity = p.flag("CLK_POLARITY");
-        raw.inputs = {r.port("CLK", 1), r.port("D", width)};
-        raw.output = r.port("Q", width);
+        raw.output = r.port_sized_by("Q", "WIDTH");
+        raw.inputs.push_back(r.port("CLK", 1));
+        raw.inputs.push_back(r.port("D", raw.output->bits.size()));
         break;
     }
     case Shape::adff: {
-        const uint32_t width = p.width("WIDTH");
         raw.plan.polarity = p.flag("CLK_POLARITY");
         raw.plan.reset_polarity = p.flag("ARST_POLARITY");
-        raw.plan.reset_value = p.bits("ARST_VALUE", width);
-        raw.inputs = {r.port("CLK", 1), r.port("ARST", 1), r.port("D", width)};
-        raw.output = r.port("Q", width);
+        raw.output = r.port_sized_by("Q", "WIDTH");
+        const std::size_t width = raw.output->bits.size();
+        raw.plan.reset_value = p.bits("ARST_VALUE", static_cast<uint32_t>(width));
+        raw.inputs.push_back(r.port("CLK", 1));
+        raw.inputs.push_back(r.port("ARST", 1));
+        raw.inputs.push_back(r.port("D", width));
         break;
     }
     case Shape::memory: break;

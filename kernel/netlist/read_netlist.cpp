@@ -1,6 +1,7 @@
 #include "netlist/read_netlist.h"
 
 #include <algorithm>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "bits.h"
@@ -34,8 +35,11 @@ public:
                 fail("", "unknown field '" + key + "' in the netlist");
         read_ports();
         read_wires();
-        for (const auto& [name, cell] : object_field(netlist_, "cells", "").items())
+        const json& cells = object_field(netlist_, "cells", "");
+        cells_.reserve(cells_.size() + cells.size());
+        for (const auto& [name, cell] : cells.items())
             read_cell(name, cell, m_.file, cells_, plan_->memories);
+        reserve_bits();
         resolve_drivers();
         isolate_clocks();
         check_outputs_driven();
@@ -65,7 +69,7 @@ private:
     {
         const auto it = object.find("bits");
         if (it == object.end()) fail(item, "missing field 'bits'");
-        return read_bits(*it, m_.file, item, "field 'bits'");
+        return read_bits(*it, m_.file, item, "field", "bits");
     }
 
     uint32_t add_signal(const std::string& name, PortDirection direction, const std::vector<Bit>& bits)
@@ -92,10 +96,12 @@ private:
             if (!item || !item->is_signal() || item->port == PortDirection::none)
                 fail(name, "is a port of the netlist but no port item");
             const auto dir = port.find("direction");
-            const PortDirection direction = dir == port.end()  ? PortDirection::none
-                                            : *dir == "input"  ? PortDirection::input
-                                            : *dir == "output" ? PortDirection::output
-                                                               : PortDirection::none;
+            const std::string* d =
+                dir != port.end() && dir->is_string() ? dir->get_ptr<const std::string*>() : nullptr;
+            const PortDirection direction = !d                ? PortDirection::none
+                                            : *d == "input"  ? PortDirection::input
+                                            : *d == "output" ? PortDirection::output
+                                                             : PortDirection::none;
             if (direction == PortDirection::none) fail(name, "direction is neither \"input\" nor \"output\"");
             if (direction != item->port) fail(name, "direction differs from its item's");
             std::vector<Bit> bits = bits_field(port, name);
@@ -155,6 +161,17 @@ private:
         }
     }
 
+    // Room in the bit maps for every bit the cells drive, and a home of its
+    // own for each.
+    void reserve_bits()
+    {
+        std::size_t driven = 0;
+        for (const RawCell& cell : cells_)
+            if (cell.output) driven += cell.output->bits.size();
+        driver_.reserve(driven);
+        home_.reserve(home_.size() + driven);
+    }
+
     // Records the one driver of every output bit and gives the bits that
     // belong to no port or wire a signal of the cell output's own.
     void resolve_drivers()
@@ -166,23 +183,25 @@ private:
             std::vector<Bit> own;
             for (std::size_t i = 0; i < out.bits.size(); ++i) {
                 const Bit bit = out.bits[i];
-                const std::string where = "connection '" + out.name + "' " + bit_text(i);
-                if (bit < 0) fail(cell.plan.name, where + " is a constant");
-                if (const auto d = driver_.find(bit); d != driver_.end())
-                    fail(cell.plan.name, where + " is driven by '" + cells_[d->second].plan.name + "' too");
-                driver_.emplace(bit, c);
+                const auto fail_bit = [&](const std::string& what) {
+                    fail(cell.plan.name, "connection '" + out.name + "' " + bit_text(i) + what);
+                };
+                if (bit < 0) fail_bit(" is a constant");
+                if (const auto [d, first] = driver_.try_emplace(bit, c); !first)
+                    fail_bit(" is driven by '" + cells_[d->second].plan.name + "' too");
                 const auto h = home_.find(bit);
-                if (h == home_.end())
+                if (h == home_.end()) {
                     own.push_back(bit);
-                else if (direction_[h->second.signal] == PortDirection::input)
-                    fail(cell.plan.name,
-                         where + " drives input '" + plan_->signals[h->second.signal].name + "'");
-            }
-            if (!own.empty()) add_signal(cell.plan.name + "." + out.name, PortDirection::none, own);
-            for (const Bit bit : out.bits) {
-                std::string& driver = plan_->signals[home_.at(bit).signal].driver;
+                    continue;
+                }
+                if (direction_[h->second.signal] == PortDirection::input)
+                    fail_bit(" drives input '" + plan_->signals[h->second.signal].name + "'");
+                std::string& driver = plan_->signals[h->second.signal].driver;
                 if (driver.empty()) driver = cell.plan.name;
             }
+            if (!own.empty())
+                plan_->signals[add_signal(cell.plan.name + "." + out.name, PortDirection::none, own)].driver =
+                    cell.plan.name;
         }
     }
 
@@ -266,9 +285,10 @@ private:
         const auto combinational = [&](std::size_t c) { return !is_clocked(cells_[c].plan.kind); };
         std::vector<std::vector<std::size_t>> readers(n);
         std::vector<std::size_t> waiting(n, 0);  // combinational cells read from, not yet placed
+        std::vector<std::size_t> from;
         for (std::size_t c = 0; c < n; ++c) {
             if (!combinational(c)) continue;
-            std::vector<std::size_t> from;
+            from.clear();
             for (const Port& in : cells_[c].inputs)
                 for (const Bit bit : in.bits)
                     if (const auto d = driver_.find(bit); d != driver_.end() && combinational(d->second))
@@ -297,6 +317,7 @@ private:
         for (std::size_t c = 0; c < n; ++c)
             if (!combinational(c)) placed.push_back(c);
 
+        plan_->cells.reserve(placed.size());
         for (const std::size_t c : placed) {
             RawCell& raw = cells_[c];
             for (const Port& in : raw.inputs) raw.plan.inputs.push_back(connection(in, raw.plan.name));
@@ -315,8 +336,10 @@ private:
     std::vector<bool> wired_;
     std::vector<std::vector<Bit>> signal_bits_;
     std::unordered_map<std::string, uint32_t> signal_index_;
-    std::unordered_map<Bit, Home> home_;
-    std::unordered_map<Bit, std::size_t> driver_;  // bit -> index in cells_
+    // The bit maps take their nodes from a pool that lives as long as they do.
+    std::pmr::monotonic_buffer_resource bit_pool_;
+    std::pmr::unordered_map<Bit, Home> home_{&bit_pool_};
+    std::pmr::unordered_map<Bit, std::size_t> driver_{&bit_pool_};  // bit -> index in cells_
     Bit next_own_bit_ = Bit{1} << 40;              // above every bit of a netlist
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,10 +21,12 @@ inline constexpr Bit bit_1 = -2;
 inline constexpr Bit bit_x = -3;
 inline constexpr Bit bit_z = -4;
 
-// A list of bits, least significant first: numbers and "0" "1" "x" "z".
-// `what` names the list in the error for anything else.
+// A list of bits, least significant first: numbers and "0" "1" "x" "z",
+// and runs [first, count] of the wire bits first, first + 1, ... or of count
+// copies of a constant. The error for anything else names the list as
+// "<kind> '<name>'" (connection 'A').
 std::vector<Bit> read_bits(const nlohmann::json& list, const std::string& file, const std::string& item,
-                           const std::string& what);
+                           const char* kind, std::string_view name);
 
 // The parameters of one cell. Each is a number or a string of 0 1 x z
 // digits, most significant first.
@@ -34,6 +37,7 @@ public:
     {
     }
 
+    bool has(const char* name) const;
     // Zero-extended to `width` bits, which it must fit.
     std::vector<kiv_pair> bits(const char* name, uint32_t width) const;
     // Known bits, below 2^32.
@@ -42,11 +46,16 @@ public:
     uint32_t width(const char* name) const;
     // 0 or 1.
     bool flag(const char* name) const;
+    // The same, 0 when left out.
+    bool optional_flag(const char* name) const;
     // Bit k of a parameter with one bit per port: known, 1 = true.
     std::vector<bool> port_flags(const char* name, uint32_t ports) const;
 
 private:
     [[noreturn]] void fail(const char* name, const std::string& what) const;
+    // Writes the parameter, zero-extended to `width` bits, into `value`
+    // (pairs_for(width) pairs, 0 on entry).
+    void read(const char* name, uint32_t width, kiv_pair* value) const;
 
     const nlohmann::json& parameters_;
     const std::string& file_;

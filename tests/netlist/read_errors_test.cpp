@@ -49,8 +49,12 @@ TEST(ReadNetlist, RejectsWhatItCannotSimulate)
          "item 'cell': cell type '$div' is not supported"},
         {"a module as a cell", [](json& n) { n["cells"]["cell"]["type"] = "leaf"; },
          "item 'cell': is an instance of 'leaf'; instances belong in 'instances'"},
-        {"a missing parameter", [](json& n) { n["cells"]["cell"]["parameters"].erase("Y_WIDTH"); },
-         "item 'cell': missing parameter 'Y_WIDTH'"},
+        {"a missing parameter",
+         [](json& n) {
+             n["cells"]["cell"] = {{"type", "$dff"},
+                                   {"connections", {{"CLK", {2}}, {"D", {4, 5}}, {"Q", {6, 7}}}}};
+         },
+         "item 'cell': missing parameter 'CLK_POLARITY'"},
         {"a flag that is no flag", [](json& n) { n["cells"]["cell"]["parameters"]["A_SIGNED"] = 2; },
          "item 'cell': parameter 'A_SIGNED' is neither 0 nor 1"},
         {"a width with unknown bits", [](json& n) { n["cells"]["cell"]["parameters"]["A_WIDTH"] = "0x"; },
@@ -64,6 +68,27 @@ TEST(ReadNetlist, RejectsWhatItCannotSimulate)
              n["cells"]["cell"]["connections"]["A"] = {2, 3, 4};
          },
          "item 'cell': connection 'A' has 3 bits, not 2"},
+        {"a run of the wrong width",
+         [](json& n) {
+             n["cells"]["cell"]["connections"]["A"] = {{2, 3}};
+         },
+         "item 'cell': connection 'A' has 3 bits, not 2"},
+        {"no bits where the width is left out",
+         [](json& n) {
+             n["cells"]["cell"]["parameters"].erase("A_WIDTH");
+             n["cells"]["cell"]["connections"]["A"] = json::array();
+         },
+         "item 'cell': connection 'A' has 0 bits, out of range 1 to 65536"},
+        {"a run that is no run",
+         [](json& n) {
+             n["cells"]["cell"]["connections"]["A"] = {2, {3, 0}};
+         },
+         "item 'cell': connection 'A' holds [3,0], which is no run of bits"},
+        {"a run past the last wire bit",
+         [](json& n) {
+             n["cells"]["cell"]["connections"]["A"] = {{2147483647, 2}};
+         },
+         "item 'cell': connection 'A' holds [2147483647,2], which is no run of bits"},
         {"a bit that is no bit",
          [](json& n) {
              n["cells"]["cell"]["connections"]["A"] = {2, "q"};

@@ -30,6 +30,22 @@ std::vector<std::string> cells_of(const json& cells, const std::string& type)
     return names;
 }
 
+// `bits` with each run [first, count] written out bit by bit, so that a
+// test may change one bit.
+json bit_by_bit(const json& bits)
+{
+    json out = json::array();
+    for (const json& entry : bits) {
+        if (!entry.is_array()) {
+            out.push_back(entry);
+            continue;
+        }
+        for (int k = 0; k < entry[1].get<int>(); ++k)
+            out.push_back(entry[0].is_number() ? json(entry[0].get<int>() + k) : entry[0]);
+    }
+    return out;
+}
+
 // A copy of the program's design data in a fresh folder, removed afterwards.
 class BadNetlist : public testing::Test {
 protected:
@@ -66,13 +82,17 @@ TEST_F(BadNetlist, StopsTheProgramWithOneLineNamingTheFileAndTheCell)
         {"a dangling connection",
          [](json& cells) {
              const std::string cell = cells_of(cells, "$add").front();
-             cells[cell]["connections"]["B"][0] = 1000000;
+             json& b = cells[cell]["connections"]["B"];
+             b = bit_by_bit(b);
+             b[0] = 1000000;
              return "item '" + cell + "': connection 'B' bit 0 is connected to nothing";
          }},
         {"a bit driven twice",
          [](json& cells) {
              const std::vector<std::string> adders = cells_of(cells, "$add");
-             cells[adders[1]]["connections"]["Y"][0] = cells[adders[0]]["connections"]["Y"][0];
+             json& y = cells[adders[1]]["connections"]["Y"];
+             y = bit_by_bit(y);
+             y[0] = bit_by_bit(cells[adders[0]]["connections"]["Y"])[0];
              return "item '" + adders[1] + "': connection 'Y' bit 0 is driven by '" + adders[0] +
                     "' too";
          }},

@@ -12,7 +12,9 @@
 //              ports connects to the wire whose bits are exactly the
 //              connection's bits (a port of the module first);
 //   netlist    the module's ports, $-cells and the other wires that instances
-//              connect to, without attributes and port directions;
+//              connect to, in the kernel's compact form: without attributes
+//              and port directions, without the parameters that the
+//              connections imply, consecutive bits as runs [first, count];
 //              a netname with a start value (init) is an error.
 #include <fstream>
 #include <iostream>
@@ -20,6 +22,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -54,13 +57,69 @@ bool is_cell_type(const std::string& type)
     return !type.empty() && type[0] == '$';
 }
 
-// `object` (a cell or a wire) without what the kernel does not read.
-json without_attributes(json object)
+// `bits` with each run of two or more consecutive wire bits, or of one
+// constant, written [first, count].
+json runs(const json& bits)
 {
-    object.erase("attributes");
-    object.erase("hide_name");
-    object.erase("port_directions");  // the kernel knows each cell type's ports
-    return object;
+    json out = json::array();
+    for (const json& bit : bits) {
+        if (!out.empty()) {
+            json& last = out.back();
+            const json first = last.is_array() ? last[0] : last;
+            const int64_t count = last.is_array() ? last[1].get<int64_t>() : 1;
+            const bool continues = bit.is_number() ? first.is_number() && first.get<int64_t>() + count == bit
+                                                   : first == bit;
+            if (continues) {
+                last = json::array({first, count + 1});
+                continue;
+            }
+        }
+        out.push_back(bit);
+    }
+    return out;
+}
+
+// Whether the kernel takes parameter `name` of `cell` from the connections
+// when it is left out: a width that is its connection's (WIDTH: the output's),
+// a signedness that is 0. A memory keeps its parameters.
+bool implied(const json& cell, const std::string& name, const json& value)
+{
+    if (cell.at("type") == "$mem_v2") return false;
+    if (name == "A_SIGNED" || name == "B_SIGNED") return value == 0;
+    static const std::map<std::string, std::vector<std::string>> width_of = {
+        {"A_WIDTH", {"A"}}, {"B_WIDTH", {"B"}}, {"Y_WIDTH", {"Y"}}, {"S_WIDTH", {"S"}}, {"WIDTH", {"Y", "Q"}}};
+    const auto ports = width_of.find(name);
+    if (ports == width_of.end()) return false;
+    const json& connections = cell.at("connections");
+    for (const std::string& port : ports->second)
+        if (connections.contains(port))
+            return value.is_number() && value == connections.at(port).size();
+    return false;
+}
+
+// A $-cell as the kernel reads it: its type, the parameters it needs (none:
+// no field) and its connections, as runs.
+json compact_cell(const json& cell)
+{
+    json parameters = json::object();
+    for (const auto& [name, value] : cell.at("parameters").items())
+        if (!implied(cell, name, value)) parameters[name] = value;
+    json connections = json::object();
+    for (const auto& [port, bits] : cell.at("connections").items()) connections[port] = runs(bits);
+    json out = {{"type", cell.at("type")}};
+    if (!parameters.empty()) out["parameters"] = parameters;
+    out["connections"] = connections;
+    return out;
+}
+
+// A port or wire as the kernel reads it: its direction (ports) and its bits,
+// as runs.
+json compact_wire(const json& wire)
+{
+    json out = json::object();
+    if (wire.contains("direction")) out["direction"] = wire.at("direction");
+    out["bits"] = runs(wire.at("bits"));
+    return out;
 }
 
 // The name of the wire whose bits are exactly `bits`: a port first, then a
@@ -111,7 +170,7 @@ int main(int argc, char** argv)
         for (const auto& [cell_name, cell] : module.at("cells").items()) {
             const std::string type = cell.at("type").get<std::string>();
             if (is_cell_type(type)) {
-                cells[cell_name] = without_attributes(cell);
+                cells[cell_name] = compact_cell(cell);
                 continue;
             }
             const std::string where = yosys_file + ": cell '" + cell_name + "'";
@@ -135,12 +194,14 @@ int main(int argc, char** argv)
         for (const auto& [wire_name, wire] : module.at("netnames").items()) {
             if (wire.contains("attributes") && wire["attributes"].contains("init"))
                 throw Failure(yosys_file + ": netname '" + wire_name + "': start values are not supported");
-            if (connected.count(wire_name)) netnames[wire_name] = without_attributes(wire);
+            if (connected.count(wire_name)) netnames[wire_name] = compact_wire(wire);
         }
 
         doc["items"] = items;
         doc["instances"] = instances;
-        doc["netlist"] = {{"ports", module.at("ports")}, {"cells", cells}, {"netnames", netnames}};
+        json ports = json::object();
+        for (const auto& [port, wire] : module.at("ports").items()) ports[port] = compact_wire(wire);
+        doc["netlist"] = {{"ports", ports}, {"cells", cells}, {"netnames", netnames}};
 
         std::ofstream out(argv[3]);
         out << doc.dump() << "\n";

@@ -76,6 +76,7 @@ module alu_core (
     wire [7:0] operand   = state == S_WAIT_RF ? rf_rdata : word[7:0];
     wire       take      = (state == S_FETCH && !word_reg) || (rf_answer && rf_status == 2'd0);
     wire       last      = fetch_ptr + 6'd1 == count;
+    wire       storing   = state == S_LOAD && instr_valid && load_ptr != count;  // an operand word arrives
 
     // acc combined with the next operand; the first operand starts it.
     reg [15:0] combined;
@@ -108,7 +109,7 @@ module alu_core (
     end
 
     always @(negedge clk) begin
-        if (state == S_LOAD && instr_valid && load_ptr != count)
+        if (storing)
             operand_words[load_ptr] <= instr_data[8:0];
         if (take) begin
             acc <= fetch_ptr == 6'd0 ? {8'h00, operand} : combined;
@@ -117,67 +118,77 @@ module alu_core (
         end
     end
 
-    always @(negedge clk) begin
-        if (!rst_n) begin
-            state      <= S_IDLE;
-            resp_valid <= 1'b0;
-            resp_data  <= 16'h0000;
-            rf_valid   <= 1'b0;
-            rf_addr    <= 8'h00;
-        end else begin
-            case (state)
-                S_IDLE: begin
-                    resp_data <= 16'h0000;
-                    if (instr_valid && instr_start) begin
-                        opcode    <= instr_data[11:8];
-                        count     <= instr_data[5:0];
-                        unmapped  <= 1'b0;
-                        load_ptr  <= 6'd0;
-                        fetch_ptr <= 6'd0;
-                        state     <= S_LOAD;
-                    end
-                end
-                // Done the cycle after the last word (at once without words).
-                S_LOAD:
-                    if (load_ptr == count)
-                        state <= rejected ? S_HEADER : S_FETCH;
-                    else if (instr_valid)
-                        load_ptr <= load_ptr + 6'd1;
-                S_FETCH:
-                    if (word_reg) begin
-                        rf_valid <= 1'b1;
-                        rf_addr  <= word[7:0];
-                        state    <= S_WAIT_RF;
-                    end else begin
-                        fetch_ptr <= fetch_ptr + 6'd1;
-                        if (last)
-                            state <= S_HEADER;
-                    end
-                S_WAIT_RF:
-                    if (rf_answer) begin
-                        rf_valid <= 1'b0;
-                        if (rf_status != 2'd0) begin
-                            // an unmapped address rejects the whole instruction
-                            unmapped <= 1'b1;
-                            state    <= S_HEADER;
-                        end else begin
-                            fetch_ptr <= fetch_ptr + 6'd1;
-                            state     <= last ? S_HEADER : S_FETCH;
-                        end
-                    end
-                S_HEADER: begin
-                    resp_valid <= 1'b1;
-                    resp_data  <= {11'd0, rejected, opcode};
-                    state      <= S_PAYLOAD;
-                end
-                S_PAYLOAD: begin
-                    resp_valid <= 1'b0;
-                    resp_data  <= rejected ? ERROR_PAYLOAD : result;
-                    state      <= S_IDLE;
-                end
-                default:
-                    state <= S_IDLE;
-            endcase
-        end
+    // The control of the falling edge: each register below changes only
+    // under its own condition, so a change of one of them wakes no more
+    // logic than its own next value.
+    wire start     = rst_n && state == S_IDLE && instr_valid && instr_start;  // a header is taken
+    wire load_word = rst_n && storing;
+    wire step      = rst_n && take;                                         // the next operand word
+    wire request   = rst_n && state == S_FETCH && word_reg;                 // a register read starts
+    wire answer    = rst_n && rf_answer;
+    wire reject_rf = answer && rf_status != 2'd0;  // an unmapped address rejects the whole instruction
+
+    reg [2:0] next_state;
+    always @* begin
+        case (state)
+            S_IDLE:    next_state = instr_valid && instr_start ? S_LOAD : S_IDLE;
+            // done the cycle after the last word (at once without words)
+            S_LOAD:    next_state = load_ptr != count ? S_LOAD : rejected ? S_HEADER : S_FETCH;
+            S_FETCH:   next_state = word_reg ? S_WAIT_RF : last ? S_HEADER : S_FETCH;
+            S_WAIT_RF: next_state = !rf_answer ? S_WAIT_RF : rf_status != 2'd0 || last ? S_HEADER : S_FETCH;
+            S_HEADER:  next_state = S_PAYLOAD;
+            default:   next_state = S_IDLE;
+        endcase
     end
+
+    always @(negedge clk)
+        if (!rst_n)
+            state <= S_IDLE;
+        else
+            state <= next_state;
+
+    always @(negedge clk)
+        if (start) begin
+            opcode <= instr_data[11:8];
+            count  <= instr_data[5:0];
+        end
+
+    always @(negedge clk)
+        if (start || load_word)
+            load_ptr <= start ? 6'd0 : load_ptr + 6'd1;
+
+    always @(negedge clk)
+        if (start || step)
+            fetch_ptr <= start ? 6'd0 : fetch_ptr + 6'd1;
+
+    always @(negedge clk)
+        if (start || reject_rf)
+            unmapped <= reject_rf;
+
+    always @(negedge clk)
+        if (!rst_n) begin
+            rf_valid <= 1'b0;
+            rf_addr  <= 8'h00;
+        end else if (request) begin
+            rf_valid <= 1'b1;
+            rf_addr  <= word[7:0];
+        end else if (answer) begin
+            rf_valid <= 1'b0;
+        end
+
+    always @(negedge clk)
+        if (!rst_n)
+            resp_valid <= 1'b0;
+        else if (state == S_HEADER || state == S_PAYLOAD)
+            resp_valid <= state == S_HEADER;
+
+    always @(negedge clk)
+        if (!rst_n)
+            resp_data <= 16'h0000;
+        else if (state == S_IDLE)
+            resp_data <= 16'h0000;
+        else if (state == S_HEADER)
+            resp_data <= {11'd0, rejected, opcode};
+        else if (state == S_PAYLOAD)
+            resp_data <= rejected ? ERROR_PAYLOAD : result;
 endmodule

@@ -1,5 +1,7 @@
 #include "bits.h"
 
+#include <algorithm>
+
 namespace kelv {
 
 bool copy_bits(kiv_pair* dst, uint32_t dst_bit, const kiv_pair* src, uint32_t src_bit,
@@ -25,10 +27,11 @@ bool copy_bits(kiv_pair* dst, uint32_t dst_bit, const kiv_pair* src, uint32_t sr
 
 void fill_x(kiv_pair* dst, uint32_t width)
 {
-    for (uint32_t i = 0; i < pairs_for(width); ++i) {
-        const uint32_t mask = low_mask(width - 32 * i);
-        dst[i] = {mask, mask};
-    }
+    const uint32_t pairs = pairs_for(width);
+    if (pairs == 0) return;
+    std::fill_n(dst, pairs - 1, kiv_pair{~0u, ~0u});
+    const uint32_t top = low_mask(width - 32 * (pairs - 1));
+    dst[pairs - 1] = {top, top};
 }
 
 }  // namespace kelv

@@ -427,8 +427,9 @@ private:
     std::vector<kiv_pair> unknown_word_;
 };
 
-// A clocked write port of a memory, evaluated at each active edge of its
-// clock: it samples EN, ADDR and DATA, and the non-blocking region writes the
+// A clocked write port of a memory, evaluated at an active edge of its clock
+// (the only port of its memory: when EN, ADDR or DATA changed since its last
+// evaluation, see Marks): it samples EN, ADDR and DATA, and the non-blocking region writes the
 // enabled bits (known 1 in EN) of the addressed word, then marks the read
 // ports. An unknown address or one outside the memory writes nothing.
 class MemoryWrite final : public Cell, public Work {

@@ -64,10 +64,10 @@ Marks::Marks(Work& evaluation, const Plan& plan)
       marked_((plan.cells.size() + 63) / 64, 0),
       edges_(marked_.size(), 0),
       changed_(marked_.size(), ~uint64_t{0}),
-      flip_flops_(marked_.size(), 0)
+      on_change_only_(marked_.size(), 0)
 {
     for (std::size_t c = 0; c < plan.cells.size(); ++c)
-        if (is_flip_flop(plan.cells[c].kind)) flip_flops_[c / 64] |= uint64_t{1} << (c % 64);
+        if (plan.acts_on_change_only(c)) on_change_only_[c / 64] |= uint64_t{1} << (c % 64);
 }
 
 Input::Input(const Connection& connection, const InstanceSignals& signals, bool is_signed)

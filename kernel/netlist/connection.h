@@ -25,7 +25,7 @@ public:
     enum class Role : uint8_t {
         evaluate,  // a combinational cell reads the signal: it is evaluated again
         edge,      // a clocked cell acts at this edge of the signal
-        sampled,   // a flip-flop samples the signal: its input has changed
+        sampled,   // a clocked cell samples the signal: its input has changed
     };
 
     // `eager`: whether marking a combinational cell must start an evaluation
@@ -59,8 +59,9 @@ private:
 
 // The cells of an instance due for evaluation, one bit each, and the work
 // that evaluates them: the combinational cells whose inputs changed, and the
-// clocked cells whose edge came, of which a flip-flop only when its sampled
-// inputs changed since its last evaluation (else Q holds what it would take).
+// clocked cells whose edge came, of which those that act on a change only
+// (Plan::acts_on_change_only) when their sampled inputs changed since their
+// last evaluation.
 //
 // An edge, or a mark of an eager combinational cell, queues the evaluation;
 // marks of the other combinational cells do not: their results reach only
@@ -115,7 +116,7 @@ public:
             evaluate(index);
         }
         for (std::size_t w = 0; w < words; ++w) {
-            uint64_t due = edges_[w] & (changed_[w] | ~flip_flops_[w]);
+            uint64_t due = edges_[w] & (changed_[w] | ~on_change_only_[w]);
             edges_[w] = 0;
             changed_[w] &= ~due;
             for (; due != 0; due &= due - 1) evaluate(static_cast<uint32_t>(w * 64 + std::countr_zero(due)));
@@ -128,8 +129,8 @@ private:
     std::vector<bool> eager_;
     std::vector<uint64_t> marked_;
     std::vector<uint64_t> edges_;
-    std::vector<uint64_t> changed_;     // flip-flops whose sampled inputs changed (at the start, all)
-    std::vector<uint64_t> flip_flops_;  // which cells are flip-flops
+    std::vector<uint64_t> changed_;  // clocked cells whose sampled inputs changed (at the start, all)
+    std::vector<uint64_t> on_change_only_;  // Plan::acts_on_change_only
     std::size_t scan_ = 0;  // no word below it has a mark
     bool running_ = false;
 };

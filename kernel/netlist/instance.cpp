@@ -24,8 +24,7 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
         for (std::size_t i = 0; i < cell.inputs.size(); ++i) {
             const bool edge = clocked && i < edge_inputs(cell.kind);
             const bool rising = i == 0 ? cell.polarity : cell.reset_polarity;
-            // A flip-flop samples all but its clock; a memory write port at every edge.
-            const bool sampled = is_flip_flop(cell.kind) && i != 0;
+            const bool sampled = i != 0 && plan.acts_on_change_only(c);
             for (const Segment& s : cell.inputs[i].segments) {
                 if (!clocked) on_change[s.signal].add(c, CellSet::Role::evaluate, marks_.eager(c));
                 if (edge) (rising ? on_posedge : on_negedge)[s.signal].add(c, CellSet::Role::edge, true);
@@ -68,6 +67,17 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
 void Instance::run()
 {
     marks_.run([this](uint32_t index) { cells_[index]->evaluate(); });
+}
+
+bool Plan::acts_on_change_only(std::size_t cell) const
+{
+    const CellPlan& c = cells[cell];
+    if (is_flip_flop(c.kind)) return true;
+    if (c.kind != CellKind::memory_write) return false;
+    std::size_t writers = 0;
+    for (const CellPlan& other : cells)
+        writers += other.kind == CellKind::memory_write && other.memory == c.memory;
+    return writers == 1;
 }
 
 void Plan::build(BodyContext& context) const

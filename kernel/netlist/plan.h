@@ -110,6 +110,12 @@ public:
     std::vector<CellPlan> cells;
 
     void build(BodyContext& context) const override;
+
+    // Whether clocked cell `cell` changes nothing at an edge when its sampled
+    // inputs (all but its clock) are what they were at its last action: a
+    // flip-flop (Q holds what it would take), or the only write port of its
+    // memory (the word holds what it would write).
+    bool acts_on_change_only(std::size_t cell) const;
 };
 
 }  // namespace kelv::netlist

@@ -44,8 +44,9 @@ module alu_core (
     localparam [15:0] ERROR_PAYLOAD = 16'h0BAD;
 
     reg [2:0]  state;
-    reg [3:0]  opcode;
-    reg [5:0]  count;      // operand words of the instruction
+    reg [11:0] header;     // bits 11..0 of the header word
+    wire [3:0] opcode = header[11:8];
+    wire [5:0] count  = header[5:0];  // operand words of the instruction
     reg [5:0]  load_ptr;   // next operand word to store
     reg [5:0]  fetch_ptr;  // next operand word to resolve
     reg        unmapped;   // an operand named an unmapped register address
@@ -148,10 +149,8 @@ module alu_core (
             state <= next_state;
 
     always @(negedge clk)
-        if (start) begin
-            opcode <= instr_data[11:8];
-            count  <= instr_data[5:0];
-        end
+        if (start)
+            header <= instr_data[11:0];
 
     always @(negedge clk)
         if (start || load_word)

@@ -406,20 +406,32 @@ public:
     {
         count(Counter::cell_evaluations);
         const MemoryPlan& m = *memory_.plan;
+        if (m.read_ports == 1 && m.abits <= 32 && memory_.pairs == 1) {
+            // One port of one-pair words: the addressed word, in place.
+            const kiv_pair* word = addressed(address_.word());
+            data_.write(word);
+            return;
+        }
         const fs::ConstVec address = address_.read();
         for (uint32_t port = 0; port < m.read_ports; ++port) {
             const int64_t from = int64_t{port} * m.abits;
-            const kiv_pair a = fs::window(address, from, from + m.abits);
-            const int64_t index = int64_t{a.value} - m.offset;
-            const kiv_pair* word = a.unknown != 0 || index < 0 || index >= m.size
-                                       ? unknown_word_.data()
-                                       : &memory_.words[static_cast<std::size_t>(index) * memory_.pairs];
+            const kiv_pair* word = addressed(fs::window(address, from, from + m.abits));
             copy_bits(result_.data(), port * m.width, word, 0, m.width);
         }
         data_.write(result_.data());
     }
 
 private:
+    // The word at `address`; all x for an unknown address or one outside
+    // the memory.
+    const kiv_pair* addressed(kiv_pair address) const
+    {
+        const MemoryPlan& m = *memory_.plan;
+        const int64_t index = int64_t{address.value} - m.offset;
+        if (address.unknown != 0 || index < 0 || index >= m.size) return unknown_word_.data();
+        return &memory_.words[static_cast<std::size_t>(index) * memory_.pairs];
+    }
+
     const MemoryWords& memory_;
     Input address_;
     Output data_;

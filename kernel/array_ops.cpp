@@ -56,6 +56,11 @@ void kiv_vlog_generic_get_array_select_value(kiv_pair* result, int element_width
     const uint32_t width = static_cast<uint32_t>(element_width);
     const int64_t position = element_position(array, index, index_width, index_kind);
     if (position < 0) return kelv::fill_x(result, width);
+    if (width == element->width && width % 32 == 0) {
+        // A whole element of whole pairs: its pairs as they are stored.
+        std::copy_n(array_value + position * element->pairs, element->pairs, result);
+        return;
+    }
     fs::part_select({result, width}, {array_value, array->count * element->width},
                     position * element->width);
 }

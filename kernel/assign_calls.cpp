@@ -11,10 +11,8 @@ void kiv_vlogvar_assign_value(kiv_var* var, const kiv_pair* value, int, int offs
 {
     kelv::count(kelv::Counter::kernel_calls);
     if (offset < 0 || count <= 0) return;
-    kiv_signal& signal = *var->signal;
-    if (offset == 0 && signal.pairs == 1 && static_cast<uint32_t>(count) >= signal.width)
-        return kelv::update_whole(signal, *value);
-    kelv::update(signal, value, 0, static_cast<uint32_t>(offset), static_cast<uint32_t>(count));
+    kelv::update(*var->signal, value, 0, static_cast<uint32_t>(offset),
+                 static_cast<uint32_t>(count));
 }
 
 void kiv_vlogvar_wait_assign_value(kiv_var* var, const kiv_pair* value, int, int offset, int count,
@@ -36,12 +34,8 @@ int kiv_driver_vfirst_trans(kiv_driver* driver, int low, int high)
 {
     kelv::count(kelv::Counter::kernel_calls);
     if (low < 0 || high < low) return 0;
-    kiv_signal& net = *driver->impl->net;
-    if (low == 0 && net.pairs == 1 && static_cast<uint32_t>(high) + 1 >= net.width) {
-        kelv::update_whole(net, driver->buffer->value[0]);
-        return 0;
-    }
     const auto first = static_cast<uint32_t>(low);
-    kelv::update(net, driver->buffer->value, first, first, static_cast<uint32_t>(high) - first + 1);
+    kelv::update(*driver->impl->net, driver->buffer->value, first, first,
+                 static_cast<uint32_t>(high) - first + 1);
     return 0;
 }

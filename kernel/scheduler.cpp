@@ -16,13 +16,11 @@ void Scheduler::reset()
 {
     now_ = 0;
     delay_scale_ = 1;
-    active_.clear();
-    next_active_ = 0;
+    first_active_ = last_active_ = nullptr;
     timed_.clear();
     deferred_.clear();
     applying_.clear();
     deferred_values_.clear();
-    applying_values_.clear();
     finish_.reset();
     stop_ = false;
     status_ = 0;
@@ -38,10 +36,16 @@ void Scheduler::wake_after(Work& work, uint64_t delay)
     if (__builtin_mul_overflow(delay, delay_scale_, &span) ||
         span > std::numeric_limits<uint64_t>::max() - now_)
         return;  // beyond the end of time: never
-    const uint64_t time = now_ + span;
+    const Timed wake_up{now_ + span, &work};
+    if (timed_.empty()) return timed_.push_back(wake_up);  // mostly nothing else is pending
+    add_timed(wake_up);
+}
+
+void Scheduler::add_timed(Timed wake_up)
+{
     auto place = timed_.begin();
-    while (place != timed_.end() && place->time > time) ++place;
-    timed_.insert(place, {time, &work});
+    while (place != timed_.end() && place->time > wake_up.time) ++place;
+    timed_.insert(place, wake_up);
 }
 
 void Scheduler::defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
@@ -90,15 +94,14 @@ void Scheduler::run_time_step()
 {
     count(Counter::time_steps);
     for (;;) {
-        while (next_active_ < active_.size()) {
-            Work* work = active_[next_active_++];
+        while (Work* work = first_active_) {
+            first_active_ = work->next_queued_;
+            if (!first_active_) last_active_ = nullptr;
             work->queued_ = false;
             count(Counter::activations);
             work->run();
             if (stop_) return;
         }
-        active_.clear();
-        next_active_ = 0;
         if (deferred_.empty()) return;
         apply_deferred();
         if (stop_) return;
@@ -109,16 +112,15 @@ void Scheduler::apply_deferred()
 {
     // Updates deferred while these are applied belong to the next round.
     applying_.swap(deferred_);
-    applying_values_.swap(deferred_values_);
     for (const Deferred& d : applying_) {
         if (d.signal)
-            update(*d.signal, d.count <= 32 ? &d.value : &applying_values_[d.first], 0,
+            update(*d.signal, d.count <= 32 ? &d.value : &deferred_values_[d.first], 0,
                    d.offset, d.count);
         else
             d.work->run();
     }
     applying_.clear();
-    applying_values_.clear();
+    if (deferred_.empty()) deferred_values_.clear();
 }
 
 }  // namespace kelv

@@ -26,6 +26,7 @@ public:
 private:
     friend class Scheduler;
     bool queued_ = false;
+    Work* next_queued_ = nullptr;  // while queued: the work queued after it
 };
 
 // Where the statement running now stands, as the module code reports it.
@@ -58,7 +59,12 @@ public:
     {
         if (work.queued_) return;
         work.queued_ = true;
-        active_.push_back(&work);
+        work.next_queued_ = nullptr;
+        if (last_active_)
+            last_active_->next_queued_ = &work;
+        else
+            first_active_ = &work;
+        last_active_ = &work;
     }
 
     // Activates `work` after `delay` units of the time precision (0: in this
@@ -102,17 +108,25 @@ private:
 
     void run_time_step();
     void apply_deferred();
+    // Adds a delayed wake-up to the pending ones, in its place (out of line,
+    // off the path of the common wake-up with none pending).
+    [[gnu::noinline]] void add_timed(Timed wake_up);
 
     uint64_t now_ = 0;
     uint64_t delay_scale_ = 1;
-    std::vector<Work*> active_;
-    std::size_t next_active_ = 0;
+    // The active region: the work queued for it, in order, linked through
+    // Work::next_queued_ (null when none is queued).
+    Work* first_active_ = nullptr;
+    Work* last_active_ = nullptr;
     // Delayed wake-ups, the next one last: by time, latest first, and equal
     // times in the reverse of the order scheduled. A new wake-up is mostly
     // the latest yet, so its place is searched from the front.
     std::vector<Timed> timed_;
+    // Deferred updates and work, and the round of them being applied now.
     std::vector<Deferred> deferred_, applying_;
-    std::vector<kiv_pair> deferred_values_, applying_values_;
+    // The values of the wider deferred updates of both; emptied once no
+    // update is left to apply.
+    std::vector<kiv_pair> deferred_values_;
     std::optional<FinishRequest> finish_;
     bool stop_ = false;
     int status_ = 0;

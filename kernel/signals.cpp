@@ -10,18 +10,22 @@ namespace kelv {
 
 namespace {
 
-// Bit 0 of a pair as a level: 0, 1, or 2 for x and z.
-unsigned level(kiv_pair p) { return (p.unknown & 1u) ? 2u : (p.value & 1u); }
-
 // The change of bit 0 from `before` to `after` (IEEE 1364 edges: 0->1, 0->x/z
-// and x/z->1 rise; 1->0, 1->x/z and x/z->0 fall).
+// and x/z->1 rise; 1->0, 1->x/z and x/z->0 fall), looked up by the four
+// bits 0 of the two pairs.
 Change change_of(kiv_pair before, kiv_pair after)
 {
-    constexpr Change by_levels[3][3] = {
-        {Change::other, Change::rising, Change::rising},     // from 0
-        {Change::falling, Change::other, Change::falling},   // from 1
-        {Change::falling, Change::rising, Change::other}};   // from x or z
-    return by_levels[level(before)][level(after)];
+    constexpr Change o = Change::other, r = Change::rising, f = Change::falling;
+    // Index: before.unknown, before.value, after.unknown, after.value (bit 3
+    // to bit 0); a pair bit 0 reads 0 (0,0), 1 (1,0), z (0,1) or x (1,1).
+    static constexpr Change by_bits[16] = {
+        o, r, r, r,   // from 0: to 0, 1, z, x
+        f, o, f, f,   // from 1
+        f, r, o, o,   // from z
+        f, r, o, o};  // from x
+    const unsigned index = (before.unknown & 1u) << 3 | (before.value & 1u) << 2 |
+                           (after.unknown & 1u) << 1 | (after.value & 1u);
+    return by_bits[index];
 }
 
 // The edges that a change of the kind makes, as Edge bits.
@@ -44,9 +48,11 @@ void add_trigger(kiv_signal& signal, Edge edge, std::vector<Trigger> Triggers::*
             (signal.on[k].*list).push_back(trigger);
             signal.watched |= 1u << k;
         }
+    if (edge != Edge::change) signal.edge_triggered = true;
 }
 
-void fire(kiv_signal& signal, const Triggers& on)
+// Out of line: a change that fires nothing then costs no saving of registers.
+[[gnu::noinline]] void fire(kiv_signal& signal, const Triggers& on)
 {
     for (const EventTrigger& t : on.events) {
         if (t.record->armed) {
@@ -58,37 +64,30 @@ void fire(kiv_signal& signal, const Triggers& on)
     for (SignalListener* listener : on.listeners) listener->signal_changed(signal);
 }
 
-// Fires the triggers of the change of `signal` whose bit 0 was `before`.
-void changed(kiv_signal& signal, kiv_pair before)
-{
-    kelv::count(Counter::signal_updates);
-    const auto change = static_cast<unsigned>(change_of(before, signal.value[0]));
-    if (signal.watched & (1u << change)) fire(signal, signal.on[change]);
-}
-
-// Stores `after` as the value of a one-pair signal.
-void store_pair(kiv_signal& signal, kiv_pair after)
-{
-    const kiv_pair before = signal.value[0];
-    if (after.value == before.value && after.unknown == before.unknown) return;
-    signal.value[0] = after;
-    changed(signal, before);
-}
-
 }  // namespace
 
 void init_signal(kiv_signal& signal, std::string name, uint32_t width)
 {
     signal.width = width;
     signal.pairs = pairs_for(width);
+    signal.first_pair_mask = low_mask(width);
     signal.storage = std::make_unique<kiv_pair[]>(signal.pairs);
     signal.value = signal.storage.get();
     signal.name = std::move(name);
     fill_x(signal.value, width);
 }
 
-void update(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,
-            uint32_t count)
+void changed(kiv_signal& signal, kiv_pair before)
+{
+    kelv::count(Counter::signal_updates);
+    const Change change =
+        signal.edge_triggered ? change_of(before, signal.value[0]) : Change::other;
+    const auto kind = static_cast<unsigned>(change);
+    if (signal.watched & (1u << kind)) fire(signal, signal.on[kind]);
+}
+
+void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,
+                 uint32_t count)
 {
     if (dst_bit >= signal.width) return;
     if (count > signal.width - dst_bit) count = signal.width - dst_bit;
@@ -98,17 +97,11 @@ void update(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t 
         // One-pair signal written from the start of the source: the common case.
         const uint32_t mask = low_mask(count) << dst_bit;
         const kiv_pair old = signal.value[0];
-        return store_pair(signal, {(old.value & ~mask) | ((src->value << dst_bit) & mask),
-                                   (old.unknown & ~mask) | ((src->unknown << dst_bit) & mask)});
+        return update_whole(signal, {(old.value & ~mask) | ((src->value << dst_bit) & mask),
+                                     (old.unknown & ~mask) | ((src->unknown << dst_bit) & mask)});
     }
     const kiv_pair before = signal.value[0];
     if (copy_bits(signal.value, dst_bit, src, src_bit, count)) changed(signal, before);
-}
-
-void update_whole(kiv_signal& signal, kiv_pair value)
-{
-    const uint32_t mask = low_mask(signal.width);
-    store_pair(signal, {value.value & mask, value.unknown & mask});
 }
 
 void watch(kiv_signal& signal, Edge edge, kiv_event& record, kiv_process& owner)

@@ -57,9 +57,13 @@ struct kiv_signal {
     kiv_pair* value = nullptr;  // pairs_for(width) pairs; bits above the width are 0
     uint32_t width = 0;
     uint32_t pairs = 0;
+    uint32_t first_pair_mask = 0;  // the bits of pair 0 below the width
     // By kelv::Change: a trigger is in the lists of every change that makes its edge.
     kelv::Triggers on[kelv::change_kinds];
     uint8_t watched = 0;  // bit k set: on[k] holds a trigger
+    // Some trigger reacts to an edge only, so the kind of a change matters;
+    // without one, every kind has the same triggers and a change uses on[0].
+    bool edge_triggered = false;
     std::string name;    // hierarchical name, for messages
     std::string driver;  // name of the driver that drives it, if any
     std::unique_ptr<kiv_pair[]> storage;
@@ -70,14 +74,37 @@ namespace kelv {
 // Creates the storage of a `width`-bit signal, every bit x.
 void init_signal(kiv_signal& signal, std::string name, uint32_t width);
 
+// Fires the triggers of the change just made to `signal`, whose bit 0 was
+// `before` (its pair 0 before the write).
+void changed(kiv_signal& signal, kiv_pair before);
+
+// update(signal, &value, 0, 0, signal.width) of a signal of 1 to 32 bits;
+// inline, since most writes of module code are such writes, and many of them
+// leave the value as it was.
+inline void update_whole(kiv_signal& signal, kiv_pair value)
+{
+    const uint32_t mask = signal.first_pair_mask;
+    const kiv_pair before = signal.value[0];
+    const kiv_pair after{value.value & mask, value.unknown & mask};
+    if (after.value == before.value && after.unknown == before.unknown) return;
+    signal.value[0] = after;
+    changed(signal, before);
+}
+
+// update() of any other write than of a whole one-pair signal from bit 0.
+void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,
+                 uint32_t count);
+
 // Writes `count` bits of `src` from bit `src_bit` into the signal from bit
 // `dst_bit` (clipped to the signal's width) and, if any bit changed, fires
 // the triggers of the change.
-void update(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,
-            uint32_t count);
-
-// update(signal, &value, 0, 0, signal.width) of a signal of 1 to 32 bits.
-void update_whole(kiv_signal& signal, kiv_pair value);
+inline void update(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,
+                   uint32_t count)
+{
+    if (signal.pairs == 1 && src_bit == 0 && dst_bit == 0 && count >= signal.width)
+        return update_whole(signal, *src);
+    update_part(signal, src, src_bit, dst_bit, count);
+}
 
 // Triggers of `signal` at every change that matches `edge`: an event record
 // (queues `owner` if the record is armed, and disarms it), a task's wait

@@ -1,24 +1,8 @@
 #include "fourstate/arith.h"
 
-#include "fourstate/pair.h"
+namespace kelv::fourstate::detail {
 
-namespace kelv::fourstate {
-
-namespace {
-
-bool fits_one_pair(Vec r, ConstVec a, ConstVec b)
-{
-    return r.width - 1 < 32 && a.width - 1 < 32 && b.width - 1 < 32;
-}
-
-// The fast path: result and operands of 1 to 32 bits.
-template <class Op>
-void one_pair(Vec r, ConstVec a, ConstVec b, Op op)
-{
-    r.p[0] = arith_pair(extended_word(a), extended_word(b), low_mask(r.width), op);
-}
-
-// r = a + b, or a + ~b + 1 = a - b when `subtract` is set, on any widths.
+// a + b, or a + ~b + 1 = a - b when `subtract` is set, pair by pair.
 void add_pairs(Vec r, ConstVec a, ConstVec b, bool subtract)
 {
     if (has_unknown(a) || has_unknown(b)) return fill_x(r.p, r.width);
@@ -52,29 +36,4 @@ void multiply_pairs(Vec r, ConstVec a, ConstVec b)
     trim(r);
 }
 
-}  // namespace
-
-void add(Vec r, ConstVec a, ConstVec b)
-{
-    if (fits_one_pair(r, a, b))
-        return one_pair(r, a, b, [](uint32_t x, uint32_t y) { return x + y; });
-    add_pairs(r, a, b, false);
-}
-
-void subtract(Vec r, ConstVec a, ConstVec b)
-{
-    if (fits_one_pair(r, a, b))
-        return one_pair(r, a, b, [](uint32_t x, uint32_t y) { return x - y; });
-    add_pairs(r, a, b, true);
-}
-
-void multiply(Vec r, ConstVec a, ConstVec b)
-{
-    if (fits_one_pair(r, a, b))
-        return one_pair(r, a, b, [](uint32_t x, uint32_t y) { return x * y; });
-    multiply_pairs(r, a, b);
-}
-
-void negate(Vec r, ConstVec a) { subtract(r, ConstVec{&kiv::zero, 1}, a); }
-
-}  // namespace kelv::fourstate
+}  // namespace kelv::fourstate::detail

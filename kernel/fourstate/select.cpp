@@ -35,7 +35,7 @@ void copy_inside(Vec r, ConstVec a, uint64_t low)
 
 }  // namespace
 
-void part_select(Vec r, ConstVec a, int64_t low)
+void wide_part_select(Vec r, ConstVec a, int64_t low)
 {
     if (low >= 0 && low + r.width <= a.width) return copy_inside(r, a, static_cast<uint64_t>(low));
     const ConstVec bits{a.p, a.width, false};

@@ -27,8 +27,17 @@ inline kiv_pair mux_pair(kiv_pair condition, kiv_pair when_true, kiv_pair when_f
     return merge(when_true, when_false);
 }
 
+// part_select() of the other cases: a wider result, or bits outside `a`.
+void wide_part_select(Vec r, ConstVec a, int64_t low);
+
 // r = bits low .. low + width(r) - 1 of `a`; the bits outside `a` are x.
-void part_select(Vec r, ConstVec a, int64_t low);
+inline void part_select(Vec r, ConstVec a, int64_t low)
+{
+    if (r.width - 1 < 32 && low >= 0 && low + r.width <= a.width)
+        r.p[0] = bits_at(a.p, static_cast<uint32_t>(low), r.width);
+    else
+        wide_part_select(r, a, low);
+}
 
 }  // namespace kelv::fourstate
 

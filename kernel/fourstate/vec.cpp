@@ -30,12 +30,8 @@ kiv_pair window(ConstVec a, int64_t bit, int64_t limit)
     return w;
 }
 
-int64_t to_int(ConstVec a)
+int64_t wide_to_int(ConstVec a)
 {
-    if (a.width - 1 < 32) {
-        const uint32_t w = extended_word(a).value;
-        return a.is_signed ? int64_t{static_cast<int32_t>(w)} : int64_t{w};
-    }
     const uint64_t low = extended_pair(a, 0).value | uint64_t{extended_pair(a, 1).value} << 32;
     const bool negative = is_negative(a);
     const uint32_t fill = negative ? ~0u : 0u;

@@ -91,6 +91,7 @@ inline kiv_pair extended_word(ConstVec a)
 // Whether any bit of `a` is x or z.
 inline bool has_unknown(ConstVec a)
 {
+    if (a.width - 1 < 32) return a.p[0].unknown != 0;
     for (uint32_t i = 0; i < pairs_for(a.width); ++i)
         if (a.p[i].unknown != 0) return true;
     return false;
@@ -104,9 +105,17 @@ kiv_pair window(ConstVec a, int64_t bit, int64_t limit);
 // to it, so position arithmetic on its results cannot overflow.
 inline constexpr int64_t far_beyond = int64_t{1} << 40;
 
+// to_int() of an operand wider than 32 bits.
+int64_t wide_to_int(ConstVec a);
+
 // The number that `a` (no unknown bit) holds by its signedness, clamped to
 // -far_beyond .. far_beyond.
-int64_t to_int(ConstVec a);
+inline int64_t to_int(ConstVec a)
+{
+    if (a.width - 1 >= 32) return wide_to_int(a);
+    const uint32_t w = extended_word(a).value;
+    return a.is_signed ? int64_t{static_cast<int32_t>(w)} : int64_t{w};
+}
 
 // Writes the one-bit value `bit` into `r`, zero-extended.
 inline void assign_bit(Vec r, kiv_pair bit)

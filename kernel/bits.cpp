@@ -8,6 +8,15 @@ bool copy_bits(kiv_pair* dst, uint32_t dst_bit, const kiv_pair* src, uint32_t sr
                uint32_t count)
 {
     bool changed = false;
+    if (dst_bit % 32 == 0 && src_bit % 32 == 0) {
+        // Both at a pair boundary: whole pairs first.
+        for (; count >= 32; count -= 32, dst_bit += 32, src_bit += 32) {
+            kiv_pair& to = dst[dst_bit / 32];
+            const kiv_pair from = src[src_bit / 32];
+            changed |= from.value != to.value || from.unknown != to.unknown;
+            to = from;
+        }
+    }
     while (count != 0) {
         kiv_pair& to = dst[dst_bit / 32];
         const uint32_t shift = dst_bit % 32;

@@ -16,12 +16,6 @@
 
 namespace kelv::netlist {
 
-namespace {
-
-namespace fs = fourstate;
-
-// How an operand of a cell is extended: Yosys cells follow the Verilog
-// rules, signed only when both operands of a binary operator are.
 bool operand_signed(const CellPlan& plan, std::size_t input)
 {
     switch (plan.kind) {
@@ -42,6 +36,10 @@ bool operand_signed(const CellPlan& plan, std::size_t input)
     default: return plan.a_signed && plan.b_signed;
     }
 }
+
+namespace {
+
+namespace fs = fourstate;
 
 using Binary = void (*)(fs::Vec, fs::ConstVec, fs::ConstVec);
 using Unary = void (*)(fs::Vec, fs::ConstVec);
@@ -140,89 +138,6 @@ private:
     std::vector<Input> inputs_;  // A, B, S as the kind has them
     Output output_;
     std::vector<kiv_pair> result_;
-};
-
-// Whether Operator's cell has unsigned operands and a result of at most 32
-// bits each, so that WordOperator computes it on single pairs.
-bool fits_word(const CellPlan& plan)
-{
-    if (plan.output.width > 32) return false;
-    for (std::size_t i = 0; i < plan.inputs.size(); ++i)
-        if (plan.inputs[i].width > 32 || operand_signed(plan, i)) return false;
-    return true;
-}
-
-// Operator's cell when fits_word() holds, which is most cells of a
-// synthesized design: each operand is one pair, zero above its width, read
-// in place, and Y is computed in one pair. The results are Operator's.
-class WordOperator final : public Cell {
-public:
-    WordOperator(const CellPlan& plan, const InstanceSignals& signals)
-        : kind_(plan.kind),
-          a_width_(plan.inputs[0].width),
-          mask_(low_mask(plan.output.width)),
-          output_(plan.output, signals)
-    {
-        for (const Connection& input : plan.inputs) inputs_.emplace_back(input, signals);
-    }
-
-    void evaluate() override
-    {
-        count(Counter::cell_evaluations);
-        const kiv_pair y = compute();
-        output_.write(&y);
-    }
-
-private:
-    kiv_pair compute() const
-    {
-        using kiv::logical_not;
-        const kiv_pair a = inputs_[0].word();
-        switch (kind_) {
-        case CellKind::bit_not: return masked(fs::not_pair(a));
-        case CellKind::neg: return fs::arith_pair(kiv::zero, a, mask_, std::minus<>{});
-        case CellKind::logic_not: return logical_not(fs::reduce_or_pair(a));
-        case CellKind::reduce_and: return fs::reduce_and_pair(a, a_width_);
-        case CellKind::reduce_bool: return fs::reduce_or_pair(a);
-        case CellKind::reduce_xor: return fs::reduce_xor_pair(a);
-        case CellKind::reduce_xnor: return logical_not(fs::reduce_xor_pair(a));
-        case CellKind::buffer: return masked(a);
-        case CellKind::mux: return fs::mux_pair(inputs_[2].word(), inputs_[1].word(), a);
-        default: break;
-        }
-        const kiv_pair b = inputs_[1].word();
-        switch (kind_) {
-        case CellKind::add: return fs::arith_pair(a, b, mask_, std::plus<>{});
-        case CellKind::sub: return fs::arith_pair(a, b, mask_, std::minus<>{});
-        case CellKind::mul: return fs::arith_pair(a, b, mask_, std::multiplies<>{});
-        case CellKind::bit_and: return masked(fs::and_pair(a, b));
-        case CellKind::bit_or: return masked(fs::or_pair(a, b));
-        case CellKind::bit_xor: return masked(fs::xor_pair(a, b));
-        case CellKind::bit_xnor: return masked(fs::xnor_pair(a, b));
-        case CellKind::eq: return kiv::equal(a, b);
-        case CellKind::ne: return logical_not(kiv::equal(a, b));
-        case CellKind::eqx: return logical_not(kiv::case_unequal(a, b));
-        case CellKind::nex: return kiv::case_unequal(a, b);
-        case CellKind::lt: return kiv::unsigned_less(a, b);
-        case CellKind::le: return kiv::unsigned_less_equal(a, b);
-        case CellKind::gt: return kiv::unsigned_less(b, a);
-        case CellKind::ge: return kiv::unsigned_greater_equal(a, b);
-        case CellKind::logic_and: return fs::and_pair(fs::reduce_or_pair(a), fs::reduce_or_pair(b));
-        case CellKind::logic_or: return fs::or_pair(fs::reduce_or_pair(a), fs::reduce_or_pair(b));
-        case CellKind::shl: return fs::shift_pair(a, b, mask_, true);
-        case CellKind::shr:
-        case CellKind::sshr: return fs::shift_pair(a, b, mask_, false);
-        default: return {mask_, mask_};  // not a kind make_cell gives this class
-        }
-    }
-
-    kiv_pair masked(kiv_pair p) const { return {p.value & mask_, p.unknown & mask_}; }
-
-    CellKind kind_;
-    uint32_t a_width_;
-    uint32_t mask_;  // the bits of Y
-    std::vector<Input> inputs_;  // A, B, S as the kind has them
-    Output output_;
 };
 
 // $pmux: Y is A while no bit of S is a known 1, the slice of B that the
@@ -523,9 +438,7 @@ std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& sig
     case CellKind::adff: return std::make_unique<ResetFlipFlop>(plan, signals);
     case CellKind::memory_read: return std::make_unique<MemoryRead>(plan, signals, *memory);
     case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell);
-    default:
-        if (fits_word(plan)) return std::make_unique<WordOperator>(plan, signals);
-        return std::make_unique<Operator>(plan, signals);
+    default: return std::make_unique<Operator>(plan, signals);
     }
 }
 

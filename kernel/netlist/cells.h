@@ -33,7 +33,11 @@ struct MemoryWords {
 
 inline constexpr uint32_t no_cell = ~0u;
 
-// The run-time cell of `plan`. `memory` is the
+// Whether operand `input` of a cell is extended as signed: Yosys cells follow
+// the Verilog rules, signed only when both operands of a binary operator are.
+bool operand_signed(const CellPlan& plan, std::size_t input);
+
+// The run-time cell of `plan`, one that WordCells does not hold. `memory` is the
 // storage of a memory cell; `read_cell` the index of the memory's read ports
 // (or no_cell), which a write port marks after a write.
 std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals,

@@ -58,6 +58,33 @@ std::vector<bool> eager_cells(const Plan& plan)
 
 }  // namespace
 
+void CellSet::add(uint32_t cell, Role role, bool eager)
+{
+    const uint32_t index = cell / 64;
+    if (!used_) {
+        first_.index = index;
+        used_ = true;
+    }
+    if (index < first_.index) {
+        more_.insert(more_.begin(), first_);
+        first_ = Word{index, 0, 0, 0};
+    }
+    Word* word = &first_;
+    if (index != first_.index) {
+        auto it = more_.begin();
+        while (it != more_.end() && it->index < index) ++it;
+        if (it == more_.end() || it->index != index) it = more_.insert(it, Word{index, 0, 0, 0});
+        word = &*it;
+    }
+    const uint64_t bit = uint64_t{1} << (cell % 64);
+    switch (role) {
+    case Role::evaluate: word->evaluate |= bit; break;
+    case Role::edge: word->edge |= bit; break;
+    case Role::sampled: word->sampled |= bit; break;
+    }
+    wakes_ |= role == Role::edge || (role == Role::evaluate && eager);
+}
+
 Marks::Marks(Work& evaluation, const Plan& plan)
     : evaluation_(evaluation),
       eager_(eager_cells(plan)),
@@ -71,35 +98,13 @@ Marks::Marks(Work& evaluation, const Plan& plan)
 }
 
 Input::Input(const Connection& connection, const InstanceSignals& signals, bool is_signed)
-    : constant_(connection.constant[0]),
-      buffer_(connection.constant),
-      width_(connection.width),
-      signed_(is_signed)
+    : buffer_(connection.constant), width_(connection.width), signed_(is_signed)
 {
     for (const Segment& s : connection.segments)
         parts_.push_back({signals.storage[s.signal], s.offset, s.at, s.count});
     if (parts_.size() == 1 && parts_[0].at == 0 && parts_[0].offset == 0 && parts_[0].signal->width == width_)
         whole_ = parts_[0].signal;
-    if (whole_ && width_ <= 32) whole_word_ = whole_->value;
-    if (width_ <= 32) {
-        for (const Part& p : parts_) {
-            // A run that crosses a pair boundary of its signal is two.
-            const uint32_t shift = p.offset % 32;
-            const uint32_t first = std::min(p.count, 32 - shift);
-            word_parts_.push_back({&p.signal->value[p.offset / 32], shift, low_mask(first), p.at});
-            if (first < p.count)
-                word_parts_.push_back({&p.signal->value[p.offset / 32 + 1], 0, low_mask(p.count - first), p.at + first});
-        }
-    }
-    const bool repeats_one_bit =
-        width_ > 1 && width_ <= 32 && parts_.size() == width_ &&
-        std::all_of(parts_.begin(), parts_.end(), [&](const Part& p) {
-            return p.count == 1 && p.signal == parts_[0].signal && p.offset == parts_[0].offset;
-        });
-    if (repeats_one_bit) {
-        repeated_ = parts_[0].signal;
-        repeated_bit_ = parts_[0].offset;
-    }
+    if (width_ <= 32) word_ = WordSource(connection, signals.storage);
 }
 
 Output::Output(const Connection& connection, const InstanceSignals& signals)

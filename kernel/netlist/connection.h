@@ -13,6 +13,7 @@
 #include "fourstate/vec.h"
 #include "kiv.h"
 #include "netlist/plan.h"
+#include "netlist/word_source.h"
 #include "scheduler.h"
 #include "signals.h"
 
@@ -30,22 +31,9 @@ public:
 
     // `eager`: whether marking a combinational cell must start an evaluation
     // (see Marks).
-    void add(uint32_t cell, Role role, bool eager)
-    {
-        const uint32_t index = cell / 64;
-        auto it = words_.begin();
-        while (it != words_.end() && it->index < index) ++it;
-        if (it == words_.end() || it->index != index) it = words_.insert(it, Word{index, 0, 0, 0});
-        const uint64_t bit = uint64_t{1} << (cell % 64);
-        switch (role) {
-        case Role::evaluate: it->evaluate |= bit; break;
-        case Role::edge: it->edge |= bit; break;
-        case Role::sampled: it->sampled |= bit; break;
-        }
-        wakes_ |= role == Role::edge || (role == Role::evaluate && eager);
-    }
+    void add(uint32_t cell, Role role, bool eager);
 
-    bool empty() const { return words_.empty(); }
+    bool empty() const { return !used_; }
 
 private:
     friend class Marks;
@@ -53,8 +41,12 @@ private:
         uint32_t index;
         uint64_t evaluate, edge, sampled;
     };
-    std::vector<Word> words_;  // lowest index first
-    bool wakes_ = false;       // it starts an evaluation
+    // Most sets lie in one word: the lowest, in place (an empty set: word 0
+    // without a bit), and the others above it, lowest index first.
+    Word first_{0, 0, 0, 0};
+    std::vector<Word> more_;
+    bool used_ = false;
+    bool wakes_ = false;  // it starts an evaluation
 };
 
 // The cells of an instance due for evaluation, one bit each, and the work
@@ -86,13 +78,9 @@ public:
     // Applies one change of a signal to the cells of `cells`.
     void mark(const CellSet& cells)
     {
-        if (cells.empty()) return;
-        for (const CellSet::Word& w : cells.words_) {
-            marked_[w.index] |= w.evaluate;
-            edges_[w.index] |= w.edge;
-            changed_[w.index] |= w.sampled;
-        }
-        if (cells.words_.front().index < scan_) scan_ = cells.words_.front().index;
+        apply(cells.first_);
+        for (const CellSet::Word& w : cells.more_) apply(w);
+        if (cells.first_.index < scan_) scan_ = cells.first_.index;
         if (cells.wakes_ && !running_) scheduler.activate(evaluation_);
     }
 
@@ -125,6 +113,13 @@ public:
     }
 
 private:
+    void apply(const CellSet::Word& w)
+    {
+        marked_[w.index] |= w.evaluate;
+        edges_[w.index] |= w.edge;
+        changed_[w.index] |= w.sampled;
+    }
+
     Work& evaluation_;
     std::vector<bool> eager_;
     std::vector<uint64_t> marked_;
@@ -156,29 +151,14 @@ public:
     Input(const Connection& connection, const InstanceSignals& signals, bool is_signed = false);
 
     // The value now of an input of at most 32 bits, as one pair.
-    kiv_pair word() const
-    {
-        if (whole_word_) return *whole_word_;
-        if (repeated_) {
-            const kiv_pair b = bits_at(repeated_->value, repeated_bit_, 1);
-            const uint32_t mask = low_mask(width_);
-            return {(0u - b.value) & mask, (0u - b.unknown) & mask};
-        }
-        kiv_pair v = constant_;
-        for (const WordPart& p : word_parts_) {
-            const kiv_pair w = *p.pair;
-            v.value |= ((w.value >> p.shift) & p.mask) << p.at;
-            v.unknown |= ((w.unknown >> p.shift) & p.mask) << p.at;
-        }
-        return v;
-    }
+    kiv_pair word() const { return word_.read(); }
 
     // The value now; a gathered value stays valid until the next read.
     fourstate::ConstVec read()
     {
         if (whole_) return {whole_->value, width_, signed_};
         if (width_ <= 32) {
-            buffer_[0] = word();
+            buffer_[0] = word_.read();
         } else {
             for (const Part& p : parts_) copy_bits(buffer_.data(), p.at, p.signal->value, p.offset, p.count);
         }
@@ -196,22 +176,9 @@ private:
     };
 
     const kiv_signal* whole_ = nullptr;
-    const kiv_pair* whole_word_ = nullptr;  // the pair of a whole signal of at most 32 bits
-    // The one signal bit that every bit of the connection is, if so.
-    const kiv_signal* repeated_ = nullptr;
-    uint32_t repeated_bit_ = 0;
-    kiv_pair constant_;  // the constant bits of a connection of up to 32 bits
-    std::vector<kiv_pair> buffer_;
+    WordSource word_;  // an input of at most 32 bits
+    std::vector<kiv_pair> buffer_;  // holds the constant bits
     std::vector<Part> parts_;
-    // The parts of an input of at most 32 bits, each within one pair of its
-    // signal: `mask` the run's bits after a shift by `shift`, placed at `at`.
-    struct WordPart {
-        const kiv_pair* pair;
-        uint32_t shift;
-        uint32_t mask;
-        uint32_t at;
-    };
-    std::vector<WordPart> word_parts_;
     uint32_t width_;
     bool signed_;
 };

@@ -52,8 +52,13 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
     std::vector<uint32_t> read_cells(plan.memories.size(), no_cell);
     for (uint32_t c = 0; c < count; ++c)
         if (plan.cells[c].kind == CellKind::memory_read) read_cells[plan.cells[c].memory] = c;
+    word_cells_ = WordCells(plan, signals_);
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
+        if (word_cells_.holds(c)) {
+            cells_.push_back(nullptr);
+            continue;
+        }
         const bool memory = cell.kind == CellKind::memory_read || cell.kind == CellKind::memory_write;
         cells_.push_back(make_cell(cell, signals_, memory ? &memories_[cell.memory] : nullptr,
                                    memory ? read_cells[cell.memory] : no_cell));
@@ -66,7 +71,12 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
 
 void Instance::run()
 {
-    marks_.run([this](uint32_t index) { cells_[index]->evaluate(); });
+    marks_.run([this](uint32_t index) {
+        if (Cell* cell = cells_[index].get())
+            cell->evaluate();
+        else
+            word_cells_.evaluate(index);
+    });
 }
 
 bool Plan::acts_on_change_only(std::size_t cell) const

@@ -12,6 +12,7 @@
 #include "netlist/cells.h"
 #include "netlist/connection.h"
 #include "netlist/plan.h"
+#include "netlist/word_cells.h"
 #include "scheduler.h"
 #include "signals.h"
 
@@ -42,7 +43,8 @@ private:
     Marks marks_;
     InstanceSignals signals_;
     std::vector<MemoryWords> memories_;
-    std::vector<std::unique_ptr<Cell>> cells_;  // in the plan's order
+    WordCells word_cells_;
+    std::vector<std::unique_ptr<Cell>> cells_;  // in the plan's order; null for those word_cells_ holds
     std::vector<std::unique_ptr<Wake>> wakes_;
 };
 

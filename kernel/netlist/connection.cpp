@@ -88,13 +88,16 @@ void CellSet::add(uint32_t cell, Role role, bool eager)
 Marks::Marks(Work& evaluation, const Plan& plan)
     : evaluation_(evaluation),
       eager_(eager_cells(plan)),
-      marked_((plan.cells.size() + 63) / 64, 0),
-      edges_(marked_.size(), 0),
-      changed_(marked_.size(), ~uint64_t{0}),
-      on_change_only_(marked_.size(), 0)
+      words_((plan.cells.size() + 63) / 64)
 {
     for (std::size_t c = 0; c < plan.cells.size(); ++c)
-        if (plan.acts_on_change_only(c)) on_change_only_[c / 64] |= uint64_t{1} << (c % 64);
+        if (plan.acts_on_change_only(c)) words_[c / 64].on_change_only |= uint64_t{1} << (c % 64);
+}
+
+std::optional<Marks::WordReaders> Marks::word_readers(const CellSet& cells)
+{
+    if (!cells.more_.empty() || cells.first_.edge != 0) return std::nullopt;
+    return WordReaders{&words_[cells.first_.index], cells.first_.evaluate, cells.first_.sampled, cells.wakes_};
 }
 
 Input::Input(const Connection& connection, const InstanceSignals& signals, bool is_signed)
@@ -102,7 +105,7 @@ Input::Input(const Connection& connection, const InstanceSignals& signals, bool 
 {
     for (const Segment& s : connection.segments)
         parts_.push_back({signals.storage[s.signal], s.offset, s.at, s.count});
-    if (parts_.size() == 1 && parts_[0].at == 0 && parts_[0].offset == 0 && parts_[0].signal->width == width_)
+    if (parts_.size() == 1 && parts_[0].count == width_ && parts_[0].offset == 0 && parts_[0].signal->width == width_)
         whole_ = parts_[0].signal;
     if (width_ <= 32) word_ = WordSource(connection, signals.storage);
 }
@@ -113,11 +116,14 @@ Output::Output(const Connection& connection, const InstanceSignals& signals)
     for (const Segment& s : connection.segments)
         parts_.push_back({signals.storage[s.signal], s.offset, s.at, s.count,
                           signals.shared[s.signal] ? nullptr : &signals.readers[s.signal]});
-    if (parts_.size() == 1 && parts_[0].readers && parts_[0].at == 0 && parts_[0].offset == 0 &&
-        parts_[0].signal->width == width_ && width_ <= 32) {
-        direct_ = parts_[0].signal;
-        direct_readers_ = parts_[0].readers;
-    }
+    if (parts_.size() != 1 || !parts_[0].readers || parts_[0].count != width_ || parts_[0].offset != 0 ||
+        parts_[0].signal->width != width_ || width_ > 32)
+        return;
+    direct_ = parts_[0].signal->value;
+    if (const std::optional<Marks::WordReaders> readers = marks_->word_readers(*parts_[0].readers))
+        direct_readers_ = *readers;
+    else
+        spread_readers_ = parts_[0].readers;
 }
 
 void Output::write_parts(const kiv_pair* value)

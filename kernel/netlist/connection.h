@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
     void mark(uint32_t index)
     {
         const uint32_t word = index / 64;
-        marked_[word] |= uint64_t{1} << (index % 64);
+        words_[word].evaluate |= uint64_t{1} << (index % 64);
         if (word < scan_) scan_ = word;
         if (eager_[index] && !running_) scheduler.activate(evaluation_);
     }
@@ -84,6 +85,42 @@ public:
         if (cells.wakes_ && !running_) scheduler.activate(evaluation_);
     }
 
+    // The marks of 64 cells, cell 64 * i + b at bit b of word i.
+    struct Word {
+        uint64_t evaluate = 0;            // combinational cells due
+        uint64_t edge = 0;                // clocked cells whose edge came
+        uint64_t changed = ~uint64_t{0};  // clocked cells whose sampled inputs changed (at the start, all)
+        uint64_t on_change_only = 0;      // Plan::acts_on_change_only
+    };
+
+    // mark(cells) for a change of the whole of a signal that one cell writes
+    // and only the instance's cells read: they follow the writer in the
+    // plan's order, so the scan of an evaluation need not go back.
+    void mark_readers(const CellSet& cells)
+    {
+        apply(cells.first_);
+        for (const CellSet::Word& w : cells.more_) apply(w);
+        if (cells.wakes_ && !running_) scheduler.activate(evaluation_);
+    }
+
+    // The readers of such a signal when they lie in one word, as
+    // mark_readers() applies them in place (none acts at an edge of it).
+    struct WordReaders {
+        Word* word;
+        uint64_t evaluate, sampled;
+        bool wakes;
+    };
+
+    // `cells` as WordReaders, if it lies in one word and marks no edge.
+    std::optional<WordReaders> word_readers(const CellSet& cells);
+
+    void mark_readers(const WordReaders& cells)
+    {
+        cells.word->evaluate |= cells.evaluate;
+        cells.word->changed |= cells.sampled;
+        if (cells.wakes && !running_) scheduler.activate(evaluation_);
+    }
+
     // Calls `evaluate(index)` for the marked combinational cells, lowest
     // index first, until none is marked (cells marked meanwhile are
     // evaluated too), then for the clocked cells due.
@@ -91,22 +128,22 @@ public:
     void run(Evaluate&& evaluate)
     {
         running_ = true;
-        uint64_t* const marked = marked_.data();
-        const std::size_t words = marked_.size();
-        for (scan_ = 0; scan_ < words;) {
-            uint64_t& word = marked[scan_];
-            if (word == 0) {
-                ++scan_;
-                continue;
+        Word* const words = words_.data();
+        const std::size_t count = words_.size();
+        for (std::size_t w = 0; w < count;) {
+            scan_ = w;
+            for (uint64_t& marked = words[w].evaluate; marked != 0;) {
+                const uint32_t index = static_cast<uint32_t>(w * 64 + std::countr_zero(marked));
+                marked &= marked - 1;
+                evaluate(index);
             }
-            const uint32_t index = scan_ * 64 + static_cast<uint32_t>(std::countr_zero(word));
-            word &= word - 1;
-            evaluate(index);
+            w = scan_ < w ? scan_ : w + 1;  // a mark went back
         }
-        for (std::size_t w = 0; w < words; ++w) {
-            uint64_t due = edges_[w] & (changed_[w] | ~on_change_only_[w]);
-            edges_[w] = 0;
-            changed_[w] &= ~due;
+        for (std::size_t w = 0; w < count; ++w) {
+            Word& word = words[w];
+            uint64_t due = word.edge & (word.changed | ~word.on_change_only);
+            word.edge = 0;
+            word.changed &= ~due;
             for (; due != 0; due &= due - 1) evaluate(static_cast<uint32_t>(w * 64 + std::countr_zero(due)));
         }
         running_ = false;
@@ -115,18 +152,16 @@ public:
 private:
     void apply(const CellSet::Word& w)
     {
-        marked_[w.index] |= w.evaluate;
-        edges_[w.index] |= w.edge;
-        changed_[w.index] |= w.sampled;
+        Word& to = words_[w.index];
+        to.evaluate |= w.evaluate;
+        to.edge |= w.edge;
+        to.changed |= w.sampled;
     }
 
     Work& evaluation_;
     std::vector<bool> eager_;
-    std::vector<uint64_t> marked_;
-    std::vector<uint64_t> edges_;
-    std::vector<uint64_t> changed_;  // clocked cells whose sampled inputs changed (at the start, all)
-    std::vector<uint64_t> on_change_only_;  // Plan::acts_on_change_only
-    std::size_t scan_ = 0;  // no word below it has a mark
+    std::vector<Word> words_;
+    std::size_t scan_ = 0;  // the word an evaluation scans; a mark below it sets it back
     bool running_ = false;
 };
 
@@ -194,10 +229,13 @@ public:
     void write(const kiv_pair* value)
     {
         if (direct_) {
-            kiv_pair& now = direct_->value[0];
+            kiv_pair& now = *direct_;
             if (now.value == value->value && now.unknown == value->unknown) return;
             now = *value;
-            marks_->mark(*direct_readers_);
+            if (spread_readers_)
+                marks_->mark_readers(*spread_readers_);
+            else
+                marks_->mark_readers(direct_readers_);
             return;
         }
         write_parts(value);
@@ -206,7 +244,7 @@ public:
     // Whether `value` is what the last write wrote.
     bool holds(const kiv_pair* value) const
     {
-        if (direct_) return direct_->value[0].value == value->value && direct_->value[0].unknown == value->unknown;
+        if (direct_) return direct_->value == value->value && direct_->unknown == value->unknown;
         if (!written_) return false;
         for (std::size_t i = 0; i < last_.size(); ++i)
             if (value[i].value != last_[i].value || value[i].unknown != last_[i].unknown) return false;
@@ -226,9 +264,11 @@ private:
     void write_parts(const kiv_pair* value);
 
     // The common case in place: the whole of one signal of one pair that only
-    // the instance's cells read. It holds what was written last.
-    kiv_signal* direct_ = nullptr;
-    const CellSet* direct_readers_ = nullptr;
+    // the instance's cells read. It holds what was written last. Its readers
+    // lie in one word of marks, or in several (spread_readers_).
+    kiv_pair* direct_ = nullptr;
+    Marks::WordReaders direct_readers_{};
+    const CellSet* spread_readers_ = nullptr;
     std::vector<Part> parts_;
     Marks* marks_;
     std::vector<kiv_pair> last_;

@@ -12,33 +12,44 @@
 namespace kelv::netlist {
 
 // The value now of a connection of at most 32 bits, as one pair: one whole
-// signal read in place, one signal bit repeated over the width, or constant
-// bits and runs of signal bits.
+// signal read in place, a window of one pair of a signal (a run of its bits
+// from bit 0 up and no constant bits), one signal bit repeated over the
+// width, or constant bits and runs of signal bits.
 class WordSource {
 public:
     // A source of the constant 0 (an operand that a cell's kind lacks).
-    WordSource() : whole_(&kiv::zero) {}
+    WordSource() : pair_(&kiv::zero) {}
     // `storage`: the signals of the plan, by index.
     WordSource(const Connection& connection, const std::vector<kiv_signal*>& storage);
 
     kiv_pair read() const
     {
-        if (whole_) return *whole_;
-        if (repeated_) {
-            const kiv_pair w = *repeated_;
-            return {(0u - (w.value >> repeated_shift_ & 1u)) & mask_,
-                    (0u - (w.unknown >> repeated_shift_ & 1u)) & mask_};
+        if (form_ == Form::whole) return *pair_;
+        if (form_ == Form::window) {
+            const kiv_pair w = *pair_;
+            return {(w.value >> shift_) & mask_, (w.unknown >> shift_) & mask_};
+        }
+        if (form_ == Form::repeated) {
+            const kiv_pair w = *pair_;
+            return {(0u - (w.value >> shift_ & 1u)) & mask_, (0u - (w.unknown >> shift_ & 1u)) & mask_};
         }
         kiv_pair v = constant_;
         for (const Run& r : runs_) {
-            const kiv_pair w = *r.pair;
-            v.value |= ((w.value >> r.shift) & r.mask) << r.at;
-            v.unknown |= ((w.unknown >> r.shift) & r.mask) << r.at;
+            const kiv_pair p = *r.pair;
+            v.value |= ((p.value >> r.shift) & r.mask) << r.at;
+            v.unknown |= ((p.unknown >> r.shift) & r.mask) << r.at;
         }
         return v;
     }
 
 private:
+    enum class Form : uint8_t {
+        whole,     // *pair_
+        window,    // the bits of `mask_` of *pair_ after a shift by `shift_`
+        repeated,  // bit `shift_` of *pair_ over the bits of `mask_`
+        runs,      // `constant_` and `runs_`
+    };
+
     // A run of the connection's bits within one pair of its signal: `mask`
     // the run's bits after a shift by `shift`, placed at `at`.
     struct Run {
@@ -48,11 +59,11 @@ private:
         uint32_t at;
     };
 
-    const kiv_pair* whole_ = nullptr;     // the pair of a whole signal (or of the constant 0)
-    const kiv_pair* repeated_ = nullptr;  // the pair of the repeated bit,
-    uint32_t repeated_shift_ = 0;         // its place there,
-    uint32_t mask_ = 0;                   // and the bits of the connection
-    kiv_pair constant_{0, 0};             // the constant bits
+    const kiv_pair* pair_ = nullptr;
+    Form form_ = Form::whole;
+    uint32_t shift_ = 0;
+    uint32_t mask_ = 0;
+    kiv_pair constant_{0, 0};
     std::vector<Run> runs_;
 };
 

@@ -237,4 +237,52 @@ TEST(CombinationalCells, DriveOutputBitsThatAreConstantsOrAnotherPortsBits)
     EXPECT_EQ(bench.get("z"), "x011");
 }
 
+TEST(CombinationalCells, ReadOperandBitsFromAnyPlaceOfTheirSignals)
+{
+    // A $pos copies A to Y; A takes its bits from the 40-bit port a (nets 2
+    // to 41), the 4-bit port n (nets 50 to 53) and constants.
+    const struct {
+        const char* what;
+        json a;
+        std::string y;
+    } cases[] = {
+        {"the whole of n", {50, 51, 52, 53}, "1z10"},
+        {"a run within a pair of a", {10, 11, 12, 13}, "1z01"},
+        {"a run across a pair boundary of a", {32, 33, 34, 35}, "1100"},
+        {"one bit repeated", {12, 12, 12, 12}, "zzzz"},
+        {"constant bits and runs", {"1", 2, "0", 37}, "1001"},
+        {"n but its top bit, and a constant", {50, 51, 52, "0"}, "0z10"},
+        {"a but its top bit, and a constant, wider than a pair",
+         [] {
+             json bits = json::array();
+             for (int net = 2; net < 41; ++net) bits.push_back(net);
+             bits.push_back("0");
+             return bits;
+         }(),
+         "0x0z1011001001zx11010011x0101z0110010110"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json a_port = json::array(), n_port = json::array(), y_port = json::array();
+        for (int net = 2; net < 42; ++net) a_port.push_back(net);
+        for (int net = 50; net < 54; ++net) n_port.push_back(net);
+        for (std::size_t i = 0; i < c.y.size(); ++i) y_port.push_back(60 + static_cast<int>(i));
+        const json netlist{
+            {"ports",
+             {{"a", {{"direction", "input"}, {"bits", a_port}}},
+              {"n", {{"direction", "input"}, {"bits", n_port}}},
+              {"y", {{"direction", "output"}, {"bits", y_port}}}}},
+            {"cells",
+             {{"pos",
+               {{"type", "$pos"},
+                {"parameters", {{"A_SIGNED", 0}, {"A_WIDTH", c.a.size()}, {"Y_WIDTH", c.y.size()}}},
+                {"connections", {{"A", c.a}, {"Y", y_port}}}}}}},
+            {"netnames", json::object()}};
+        Bench bench(netlist);
+        bench.set("a", "1x0z1011001001zx11010011x0101z0110010110");
+        bench.apply("n", "1z10");
+        EXPECT_EQ(bench.get("y"), c.y);
+    }
+}
+
 }  // namespace

@@ -2,10 +2,19 @@
 #
 # KELV_SANITIZE: everything is built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the first report stops the program.
+# KELV_CHECKED: the kernel's assertions (KELV_ASSERT, kernel/check.h) are
+# on; the sanitizer and fuzz builds turn it on.
 # KELV_FUZZ (clang, with KELV_SANITIZE): everything also carries libFuzzer's
 # coverage, and tests/fuzz builds its fuzz target.
 option(KELV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KELV_FUZZ "Build the libFuzzer target of the design-data reader (clang)" OFF)
+option(KELV_CHECKED "Turn the kernel's assertions on" OFF)
+if(KELV_SANITIZE)
+  set(KELV_CHECKED ON)
+endif()
+if(KELV_CHECKED)
+  add_compile_definitions(KELV_CHECKED)
+endif()
 
 if(KELV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -1,15 +1,23 @@
 # Build steps shared by the design and the tests' own small designs.
 
-# kelv_layout_header(<design.json> <out_dir> <header_var>)
-# Generates <out_dir>/layout/<module>.h from the design data's item list.
+# kelv_layout_header(<design.json> <out_dir> <header_var> [DESIGN_DATA <file>])
+# Generates <out_dir>/layout/<module>.h from the design data's item list and,
+# with DESIGN_DATA, <file>: the design data stamped with its layout digest,
+# which module code built against that header needs.
 function(kelv_layout_header json out_dir header_var)
+  cmake_parse_arguments(arg "" "DESIGN_DATA" "" ${ARGN})
   file(READ ${json} content)
   string(JSON module GET "${content}" module)
   set(header ${out_dir}/layout/${module}.h)
+  set(make_dirs COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}/layout)
+  if(arg_DESIGN_DATA)
+    get_filename_component(didat_dir ${arg_DESIGN_DATA} DIRECTORY)
+    list(APPEND make_dirs COMMAND ${CMAKE_COMMAND} -E make_directory ${didat_dir})
+  endif()
   add_custom_command(
-    OUTPUT ${header}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}/layout
-    COMMAND gen_layout ${json} ${header}
+    OUTPUT ${header} ${arg_DESIGN_DATA}
+    ${make_dirs}
+    COMMAND gen_layout ${json} ${header} ${arg_DESIGN_DATA}
     DEPENDS gen_layout ${json}
     COMMENT "Layout header of ${module}"
     VERBATIM)

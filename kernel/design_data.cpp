@@ -14,6 +14,7 @@
 #include "bits.h"
 #include "design_error.h"
 #include "design_items.h"
+#include "layout_digest.h"
 #include "module_body.h"
 
 namespace kelv {
@@ -332,7 +333,7 @@ void read_body(ModuleData& m, const json& doc)
 {
     for (const auto& [key, value] : doc.items()) {
         if (key == "format" || key == "version" || key == "name" || key == "module" ||
-            key == "items" || key == "instances")
+            key == "items" || key == "instances" || key == layout_digest_field)
             continue;
         const ModuleBody* kind = find_module_body(key);
         if (!kind) throw DesignDataError(m.file, "", "unknown field '" + key + "'");
@@ -347,6 +348,25 @@ void read_body(ModuleData& m, const json& doc)
         }
         m.body = kind->read(value, m);
     }
+}
+
+// A stamped file's layout digest must be that of the items read: a file
+// edited after the build no longer fits the module code built with it.
+void check_layout_digest(ModuleData& m, const json& doc)
+{
+    if (!doc.contains(layout_digest_field)) return;
+    const Where top{m.file, {}};
+    const std::string& stamped = string_field(doc, layout_digest_field, top);
+    if (stamped.size() != 16 || !std::all_of(stamped.begin(), stamped.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+        }))
+        top.fail(std::string("field '") + layout_digest_field +
+                 "' is not 16 lowercase hexadecimal digits");
+    if (stamped != layout_digest(m.items))
+        top.fail(std::string("no longer matches the program it was built for (its items do not "
+                             "give its '") +
+                 layout_digest_field + "')");
+    m.layout_stamped = true;
 }
 
 }  // namespace
@@ -382,6 +402,7 @@ ModuleData read_module_text(const std::string& file, const std::string& text,
         top.fail("names module '" + m.name + "' but is registered as '" + name + "'");
     m.module = string_field(doc, "module", top);
     read_items(m, doc);
+    check_layout_digest(m, doc);
     read_instances(m, doc);
     read_body(m, doc);
     return m;

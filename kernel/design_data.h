@@ -64,6 +64,7 @@ struct ModuleData {
     std::size_t tasks = 0;
     std::vector<InstanceData> instances;
     std::unique_ptr<BodyPlan> body;  // a module without processes: its content
+    bool layout_stamped = false;     // carries the layout digest of its items
 
     // The item called `name`, or null.
     const Item* find(std::string_view name) const;

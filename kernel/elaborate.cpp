@@ -6,6 +6,7 @@
 
 #include "bits.h"
 #include "design_error.h"
+#include "layout_digest.h"
 #include "scheduler.h"
 
 namespace kelv {
@@ -32,6 +33,12 @@ void check_registration(const ModuleData& m, const Registration& r)
     };
     check(m.processes, r.processes != nullptr, "process");
     check(m.tasks, r.tasks != nullptr, "task");
+    // Module code relies on the layout: only a stamped file shows that it is
+    // still the one the code was built with.
+    if ((r.processes || r.tasks) && !m.layout_stamped)
+        throw DesignDataError(m.file, "",
+                              std::string("has no field '") + layout_digest_field +
+                                  "', which a module with a process or task table needs");
 }
 
 class Elaborator {

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "layout_digest.h"
 #include "sim_run.h"
 
 namespace {
@@ -35,12 +36,19 @@ struct File {
     Content content = text;
     bool processes = false;  // register a process table
     bool tasks = false;      // register a task table
+    bool stamped = false;    // written with its layout digest, as the build writes it
 };
 
 File with_processes(File f)
 {
     f.processes = true;
     return f;
+}
+
+std::vector<File> stamped(std::vector<File> files)
+{
+    for (File& f : files) f.stamped = true;
+    return files;
 }
 
 struct Case {
@@ -69,7 +77,9 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         for (const File& f : c.files) {
-            if (f.content == File::text) std::ofstream(path_of(f.module)) << f.json;
+            if (f.content == File::text)
+                std::ofstream(path_of(f.module))
+                    << (f.stamped ? kelv::stamp_layout_digest(path_of(f.module), f.json) : f.json);
             if (f.content == File::directory) fs::create_directory(path_of(f.module));
         }
         const kelv_test::RunResult run = kelv_test::run_design([&] {
@@ -225,7 +235,7 @@ TEST_F(DesignDataErrors, ReferenceToAMissingOrWrongItem)
         {"task: wait point signal", module(wait_point_on_p),
          "{dir}/top.json: item 't': field 'signal' names 'p', which is not a variable, net or "
          "array"},
-        {"two drivers", module(driver("d1", "n") + ", " + driver("d2", "n")),
+        {"two drivers", stamped(module(driver("d1", "n") + ", " + driver("d2", "n"))),
          "{dir}/top.json: item 'd2': drives net 'top.n', which 'top.d1' drives already"},
     };
     for (const Case& c : cases) expect_failure(c);
@@ -265,9 +275,9 @@ TEST_F(DesignDataErrors, BadInstance)
          {parent(R"({"name": "again", "module": "top"})")},
          "{dir}/top.json: item 'again': module 'top' contains this instance itself"},
         {"two drivers through a port",
-         {with_processes(parent(R"({"name": "u", "module": "child", "ports": {"out": "n"}})",
-                                process + driver("d", "n"))),
-          driving_child},
+         stamped({with_processes(parent(R"({"name": "u", "module": "child", "ports": {"out": "n"}})",
+                                        process + driver("d", "n"))),
+                  driving_child}),
          "{dir}/child.json: item 'out_driver': drives net 'top.n', which 'top.d' drives already"},
         {"start value of a connected port",
          {parent(R"({"name": "u", "module": "child", "ports": {"in": "n"}})"),
@@ -294,6 +304,52 @@ TEST_F(DesignDataErrors, TablesThatDoNotMatchTheItems)
         {"tasks without a table",
          {{"top", doc("top", task)}},
          "{dir}/top.json: has 1 task but no task table was registered"},
+    };
+    for (const Case& c : cases) expect_failure(c);
+}
+
+// `json` as the build stamps it, then edited by hand: `from` becomes `to`.
+std::string stamped_then_edited(const std::string& json, const std::string& from,
+                                const std::string& to)
+{
+    std::string text = kelv::stamp_layout_digest("top.json", json);
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST_F(DesignDataErrors, LayoutThatNoLongerMatchesTheModuleCode)
+{
+    const std::string process = R"({"kind": "process", "name": "p"})";
+    const std::string counter = R"({"kind": "counter", "name": "c"})";
+    const std::string items =
+        process + R"(, {"kind": "array", "name": "mem", "width": 8, "range": [0, 3]}, )" + counter;
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        return std::vector<File>{
+            with_processes({"top", stamped_then_edited(doc("top", items), from, to)})};
+    };
+    const auto unstamped = [&](const std::string& more) {
+        return std::vector<File>{with_processes({"top", doc("top", items, more)})};
+    };
+    File tasks_only{"top", doc("top", R"({"kind": "task", "name": "t"})")};
+    tasks_only.tasks = true;
+    const std::string stale =
+        "{dir}/top.json: no longer matches the program it was built for (its items do not give "
+        "its 'layout_digest')";
+    const std::string no_digest =
+        "{dir}/top.json: has no field 'layout_digest', which a module with a process or task "
+        "table needs";
+    const Case cases[] = {
+        {"last item dropped", edited(", " + counter, ""), stale},
+        {"a process added", edited(process, process + R"(, {"kind": "process", "name": "p2"})"),
+         stale},
+        {"element width widened", edited(R"("width": 8)", R"("width": 64)"), stale},
+        {"digest not a string", unstamped(R"(, "layout_digest": 12)"),
+         "{dir}/top.json: field 'layout_digest' is not a string"},
+        {"digest not hexadecimal", unstamped(R"(, "layout_digest": "0123456789ABCDEF")"),
+         "{dir}/top.json: field 'layout_digest' is not 16 lowercase hexadecimal digits"},
+        {"no digest with a process table", unstamped(""), no_digest},
+        {"no digest with a task table", {tasks_only}, no_digest},
     };
     for (const Case& c : cases) expect_failure(c);
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 namespace robustness {
 
@@ -32,5 +33,17 @@ ProgramRun run_program(const std::string& folder, const std::string& environment
     std::filesystem::remove(err_file);
     return run;
 }
+
+DesignCopy::DesignCopy()
+{
+    std::string name = (std::filesystem::temp_directory_path() / "program_design.XXXXXX").string();
+    if (!mkdtemp(name.data())) throw std::runtime_error("cannot create " + name);
+    folder_ = name;
+    std::filesystem::create_directories(folder_ / design_folder);
+    for (const auto& f : std::filesystem::directory_iterator(PROGRAM_DESIGN_DATA))
+        std::filesystem::copy_file(f.path(), folder_ / design_folder / f.path().filename());
+}
+
+DesignCopy::~DesignCopy() { std::filesystem::remove_all(folder_); }
 
 }  // namespace robustness

@@ -3,6 +3,7 @@
 #ifndef ROBUSTNESS_PROGRAM_RUN_H
 #define ROBUSTNESS_PROGRAM_RUN_H
 
+#include <filesystem>
 #include <string>
 
 namespace robustness {
@@ -14,6 +15,24 @@ struct ProgramRun {
 
 // Runs the program in `folder` with `environment` ("NAME=value ...") added.
 ProgramRun run_program(const std::string& folder, const std::string& environment = "");
+
+// Where the program finds its design data, relative to the folder it runs in.
+inline const std::string design_folder = "vemo/brakel_test_vemo_beh.exe.sim/work";
+
+// A fresh folder holding a copy of the program's design data, removed with
+// this object.
+class DesignCopy {
+public:
+    DesignCopy();
+    ~DesignCopy();
+    DesignCopy(const DesignCopy&) = delete;
+    DesignCopy& operator=(const DesignCopy&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
 
 }  // namespace robustness
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "layout_digest.h"
 #include "processes.h"
 #include "scheduler.h"
 #include "signals.h"
@@ -109,7 +110,8 @@ Outcome run(const std::vector<DesignFile>& files, const std::function<void()>& r
     fs::create_directories(work);
     for (const DesignFile& f : files) {
         const std::string stem = f.registration_name.substr(std::string("work_").size());
-        std::ofstream(work / (stem + ".didat")) << f.json;
+        const fs::path file = work / (stem + ".didat");
+        std::ofstream(file) << kelv::stamp_layout_digest(file.string(), f.json);
     }
 
     char program[] = "testbench_tests";

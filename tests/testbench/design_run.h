@@ -39,7 +39,8 @@ struct DesignFile {
     std::string json;
 };
 
-// Lays out `files` as design data in a fresh working directory, then runs
+// Lays out `files` as design data in a fresh working directory, each stamped
+// with its layout digest as the build stamps the program's, then runs
 // kiv_init_design, `register_modules`, kiv_register_tops for each of `tops`
 // and kiv_run_simulation there.
 Outcome run(const std::vector<DesignFile>& files, const std::function<void()>& register_modules,

@@ -1,16 +1,21 @@
 // gen_layout - writes the layout header of one module's design data: one
-// kiv_at<Record> constant per item, at the offset the kernel gives it.
+// kiv_at<Record> constant per item, at the offset the kernel gives it; and,
+// when asked, the design data stamped with its layout digest, the file that
+// the kernel reads for module code built against that header.
 //
-//   gen_layout <design.json> <header.h>
+//   gen_layout <design.json> <header.h> [<stamped design data>]
 
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "design_error.h"
 #include "design_items.h"
+#include "layout_digest.h"
 
 namespace {
 
@@ -29,30 +34,43 @@ std::string header_text(const std::string& module, const std::vector<kelv::Layou
     return out.str();
 }
 
+std::string file_text(std::istream& in)
+{
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes `text` to `path` unless it holds that already, so that what
+// depends on it is not rebuilt.
+void write_if_changed(const std::string& path, const std::string& text)
+{
+    std::ifstream old(path, std::ios::binary);
+    if (old && file_text(old) == text) return;
+    old.close();
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out.flush()) throw std::runtime_error(path + ": cannot write file");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: gen_layout <design.json> <header.h>\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: gen_layout <design.json> <header.h> [<stamped design data>]\n";
         return 2;
     }
     const std::string file = argv[1];
     try {
-        std::ifstream in(file);
+        std::ifstream in(file, std::ios::binary);
         if (!in) throw kelv::DesignDataError(file, "", "cannot open file");
-        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, true);
+        const std::string text = file_text(in);
+        const nlohmann::json doc = nlohmann::json::parse(text, nullptr, true);
         const auto module = doc.find("module");
         if (module == doc.end() || !module->is_string())
             throw kelv::DesignDataError(file, "", "missing string field 'module'");
         const auto items = kelv::read_layout_items(doc, file);
-        const std::string text = header_text(*module, items, kelv::compute_layout(items));
-
-        std::ifstream old(argv[2]);
-        std::stringstream current;
-        current << old.rdbuf();
-        if (old && current.str() == text) return 0;  // unchanged: keep its time stamp
-        std::ofstream(argv[2]) << text;
+        write_if_changed(argv[2], header_text(*module, items, kelv::compute_layout(items)));
+        if (argc == 4) write_if_changed(argv[3], kelv::stamp_layout_digest(file, text));
     } catch (const nlohmann::json::exception& e) {
         std::cerr << file << ": malformed JSON: " << e.what() << "\n";
         return 1;

@@ -12,8 +12,13 @@ struct ProgramRun {
     std::string out, err;
 };
 
+// Where the program's standard output goes: kept in ProgramRun::out, to
+// /dev/full (every write fails), or nowhere (descriptor 1 closed).
+enum class Stdout { kept, full, closed };
+
 // Runs the program in `folder` with `environment` ("NAME=value ...") added.
-ProgramRun run_program(const std::string& folder, const std::string& environment = "");
+ProgramRun run_program(const std::string& folder, const std::string& environment = "",
+                       Stdout out = Stdout::kept);
 
 }  // namespace robustness
 

@@ -42,15 +42,20 @@ endfunction()
 # combinational read ports; flip-flops stay plain, their enables and
 # synchronous resets become multiplexers; a multiplexer input that is all x
 # (don't care) gives way to the other.
+#
+# Yosys runs in the source root and reads each file by its path from there:
+# cell names carry that path, so the netlist does not depend on where the
+# checkout lies. Every path is quoted, since Yosys splits its commands at
+# spaces.
 function(kelv_yosys_netlist out)
   cmake_parse_arguments(arg "" "TOP" "SOURCES;BLACKBOXES" ${ARGN})
   find_program(YOSYS yosys REQUIRED)
   set(script)
   if(arg_BLACKBOXES)
-    string(JOIN " " blackboxes ${arg_BLACKBOXES})
+    kelv_yosys_paths(blackboxes ${arg_BLACKBOXES})
     list(APPEND script "read_verilog -lib ${blackboxes}")
   endif()
-  string(JOIN " " sources ${arg_SOURCES})
+  kelv_yosys_paths(sources ${arg_SOURCES})
   list(APPEND script
     "read_verilog ${sources}"
     "hierarchy -check -top ${arg_TOP}"
@@ -59,14 +64,27 @@ function(kelv_yosys_netlist out)
     "memory -nomap -nordff"
     "opt -nodffe -nosdff -mux_undef"
     "opt_clean -purge"
-    "write_json -compat-int ${out}")
+    "write_json -compat-int \"${out}\"")
   string(JOIN "$<SEMICOLON> " script ${script})
   get_filename_component(out_dir ${out} DIRECTORY)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND ${YOSYS} -q -p "${script}"
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DEPENDS ${arg_SOURCES} ${arg_BLACKBOXES}
     COMMENT "Netlist of ${arg_TOP}"
     VERBATIM)
+endfunction()
+
+# kelv_yosys_paths(<out_var> <file>...)
+# The files' paths from the source root, each quoted, joined by spaces.
+function(kelv_yosys_paths out_var)
+  set(paths)
+  foreach(file ${ARGN})
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${file})
+    list(APPEND paths "\"${path}\"")
+  endforeach()
+  string(JOIN " " paths ${paths})
+  set(${out_var} "${paths}" PARENT_SCOPE)
 endfunction()

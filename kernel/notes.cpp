@@ -4,6 +4,10 @@
 
 namespace kelv {
 
-void note(const std::string& line) { std::fprintf(stderr, "kelvengine: %s\n", line.c_str()); }
+void note(const std::string& line)
+{
+    if (std::fprintf(stderr, "kelvengine: %s\n", line.c_str()) < 0 || std::fflush(stderr) != 0)
+        std::clearerr(stderr);
+}
 
 }  // namespace kelv

@@ -1,6 +1,7 @@
 // kiv_run_simulation: read the design data, elaborate, simulate.
 #include "run.h"
 
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -60,6 +61,7 @@ int kiv_run_simulation(int, char**)
     using namespace kelv;
     release_design();
     current = std::make_unique<Design>();
+    hold_closed_output();
     try {
         prepare();
     } catch (const std::exception& e) {
@@ -69,8 +71,8 @@ int kiv_run_simulation(int, char**)
     }
 
     note("simulation of " + std::to_string(current->instances.size()) + " instances starts");
-    const int status = scheduler.run();
-    flush_output();
+    int status = scheduler.run();
+    const int output_error = flush_output();
     if (const auto& finish = scheduler.finish_request()) {
         const std::string where = finish->where.path ? std::string(finish->where.path) + ":" +
                                                            std::to_string(finish->where.line) + ", "
@@ -79,5 +81,9 @@ int kiv_run_simulation(int, char**)
     }
     note("simulation ends at time " + time_text(scheduler.now()));
     note_counters();
+    if (output_error != 0) {
+        note(std::string("cannot write the report to standard output: ") + std::strerror(output_error));
+        status = 1;
+    }
     return status;
 }

@@ -3,6 +3,7 @@
 #ifndef TESTS_OUTPUT_CAPTURE_H
 #define TESTS_OUTPUT_CAPTURE_H
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,14 +13,15 @@
 #include "bit_text.h"
 #include "output.h"
 
-// Sends standard output to a temporary file while it lives.
+// Sends standard output to a temporary file while it lives, or to the file
+// at `path` (e.g. "/dev/full").
 class OutputCapture {
 public:
-    OutputCapture()
+    explicit OutputCapture(const char* path = nullptr)
     {
         std::fflush(stdout);
         saved_ = dup(STDOUT_FILENO);
-        file_ = std::tmpfile();
+        file_ = path ? std::fopen(path, "w+") : std::tmpfile();
         dup2(fileno(file_), STDOUT_FILENO);
     }
 
@@ -32,11 +34,19 @@ public:
         std::fclose(file_);
     }
 
+    // Flushes the kernel's output; its result (0, or the error of the first
+    // failed write).
+    int flush()
+    {
+        const int error = kelv::flush_output();
+        restore();
+        return error;
+    }
+
     // Flushes the kernel's output and returns all that was written.
     std::string text()
     {
-        kelv::flush_output();
-        restore();
+        EXPECT_EQ(flush(), 0);
         std::string out;
         std::rewind(file_);
         for (int c; (c = std::fgetc(file_)) != EOF;) out.push_back(static_cast<char>(c));

@@ -87,14 +87,15 @@ protected:
 
     void write(const std::string& name, const json& content) { std::ofstream(path(name)) << content.dump(); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // The same, quoted for the shell.
+    std::string arg(const std::string& name) const { return "'" + path(name) + "'"; }
 
     // Runs the tool on yosys.json; its exit status and standard error.
     std::pair<int, std::string> run(const json& yosys)
     {
         write("yosys.json", yosys);
-        const std::string command = std::string(NETLIST_DIDAT) + " " + path("stub.json") + " " +
-                                    path("yosys.json") + " " + path("out.didat") + " " + path("leaf.json") +
-                                    " 2> " + path("errors.txt");
+        const std::string command = "'" NETLIST_DIDAT "' " + arg("stub.json") + " " + arg("yosys.json") + " " +
+                                    arg("out.didat") + " " + arg("leaf.json") + " 2> " + arg("errors.txt");
         const int status = std::system(command.c_str());
         std::stringstream errors;
         errors << std::ifstream(path("errors.txt")).rdbuf();

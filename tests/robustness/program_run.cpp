@@ -12,7 +12,22 @@
 
 namespace robustness {
 
-ProgramRun run_program(const std::string& folder, const std::string& environment)
+namespace {
+
+// The shell's redirection of standard output for `out`.
+std::string redirection(Stdout out)
+{
+    switch (out) {
+    case Stdout::kept: return "";
+    case Stdout::full: return " >/dev/full";
+    case Stdout::closed: return " >&-";
+    }
+    return "";
+}
+
+}  // namespace
+
+ProgramRun run_program(const std::string& folder, const std::string& environment, Stdout out)
 {
     ProgramRun run;
     std::string err_file = (std::filesystem::temp_directory_path() / "program_err.XXXXXX").string();
@@ -20,7 +35,7 @@ ProgramRun run_program(const std::string& folder, const std::string& environment
     if (fd < 0) return run;
     close(fd);
     const std::string command = "cd '" + folder + "' && env " + environment + " '" PROGRAM "' 2>'" +
-                                err_file + "'";
+                                err_file + "'" + redirection(out);
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)

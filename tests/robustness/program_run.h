@@ -13,8 +13,13 @@ struct ProgramRun {
     std::string out, err;
 };
 
+// Where the program's standard output goes: kept in ProgramRun::out, to
+// /dev/full (every write fails), or nowhere (descriptor 1 closed).
+enum class Stdout { kept, full, closed };
+
 // Runs the program in `folder` with `environment` ("NAME=value ...") added.
-ProgramRun run_program(const std::string& folder, const std::string& environment = "");
+ProgramRun run_program(const std::string& folder, const std::string& environment = "",
+                       Stdout out = Stdout::kept);
 
 // Where the program finds its design data, relative to the folder it runs in.
 inline const std::string design_folder = "vemo/brakel_test_vemo_beh.exe.sim/work";

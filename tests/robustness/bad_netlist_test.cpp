@@ -3,7 +3,6 @@
 // no report.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -15,11 +14,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-const std::string design_folder = "vemo/brakel_test_vemo_beh.exe.sim/work";
-const std::string core_file = design_folder + "/m_00000000000930859154_2725559894.didat";  // alu_core
+using robustness::core_file;
 
 // The names of the cells of `type`, in name order.
 std::vector<std::string> cells_of(const json& cells, const std::string& type)
@@ -46,22 +42,12 @@ json bit_by_bit(const json& bits)
     return out;
 }
 
-// A copy of the program's design data in a fresh folder, removed afterwards.
+// The program's core design data, in a copy of its design data.
 class BadNetlist : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string name = (fs::temp_directory_path() / "bad_netlist.XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        folder_ = name;
-        fs::create_directories(folder_ / design_folder);
-        for (const auto& f : fs::directory_iterator(PROGRAM_DESIGN_DATA))
-            fs::copy_file(f.path(), folder_ / design_folder / f.path().filename());
-        std::ifstream(folder_ / core_file) >> core_;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { std::ifstream(copy_.path(core_file)) >> core_; }
 
-    fs::path folder_;
+    robustness::DesignCopy copy_;
     json core_;
 };
 
@@ -101,9 +87,9 @@ TEST_F(BadNetlist, StopsTheProgramWithOneLineNamingTheFileAndTheCell)
         SCOPED_TRACE(c.what);
         json core = core_;
         const std::string message = c.spoil(core["netlist"]["cells"]);
-        std::ofstream(folder_ / core_file) << core;
+        std::ofstream(copy_.path(core_file)) << core;
 
-        const robustness::ProgramRun run = robustness::run_program(folder_.string());
+        const robustness::ProgramRun run = robustness::run_program(copy_.folder());
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "kelvengine: " + core_file + ": " + message + "\n");
         EXPECT_EQ(run.out, "");

@@ -82,15 +82,13 @@ TEST(HostileDesignData, StopsTheProgramWithOneLineNamingTheFile)
     const Case cases[] = {
         {"a list of bits nested 60000 deep",
          [](const DesignCopy& copy) {
-             std::string cell;
              edit(copy, core_file, [&](json& core) {
-                 cell = first_cell(core, "$add");
-                 core["netlist"]["cells"][cell]["connections"]["A"] = "nested";
+                 core["netlist"]["cells"][first_cell(core, "$add")]["connections"]["A"] = "nested";
              });
              std::string text = text_of(copy, core_file);
              text.replace(text.find("\"nested\""), 8, std::string(60000, '[') + std::string(60000, ']'));
              write(copy, core_file, text);
-             return "at 'netlist/cells/" + cell + "/connections/A/0/0/0/";
+             return "nesting deeper than 64 levels";
          },
          core_file},
         {"a FIFO",
@@ -210,7 +208,7 @@ TEST(HostileDesignData, StopsTheProgramWithOneLineNamingTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needs_address_space_cap && !caps_address_space()) continue;
+        if (c.needs_address_space_cap && !caps_address_space()) continue;  // a sanitizer build
         const DesignCopy copy;
         const std::string error = c.alter(copy);
         const ProgramRun run = run_program(copy.folder(), "", c.limits);

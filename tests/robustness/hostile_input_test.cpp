@@ -144,10 +144,10 @@ TEST(HostileDesignData, StopsTheProgramWithOneLineNamingTheFile)
          core_file},
         {"100 arrays of the largest size",
          [](const DesignCopy& copy) {
-             edit(copy, test_file, [](json& test) { add_largest_arrays(test, 100); });
+             edit(copy, unit_file, [](json& unit) { add_largest_arrays(unit, 100); });
              return "item 'big3': over the limit of 268435456 bits of storage in all";
          },
-         test_file},
+         unit_file},
         {"instances of instances",
          [](const DesignCopy& copy) {
              edit(copy, unit_file, [](json& unit) { add_instances(unit, "core", 30); });
@@ -201,10 +201,10 @@ TEST(HostileDesignData, StopsTheProgramWithOneLineNamingTheFile)
          test_file},
         {"out of memory within the limits",
          [](const DesignCopy& copy) {
-             edit(copy, test_file, [](json& test) { add_largest_arrays(test, 3); });
+             edit(copy, unit_file, [](json& unit) { add_largest_arrays(unit, 3); });
              return "out of memory";
          },
-         test_file, {10, 32}, true},
+         unit_file, {10, 32}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,20 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <initializer_list>
+#include <string_view>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "bits.h"
+#include "budget.h"
 #include "design_error.h"
 #include "design_items.h"
+#include "document.h"
+#include "design_limits.h"
 #include "layout_digest.h"
 #include "module_body.h"
+#include "quote.h"
 
 namespace kelv {
 
@@ -25,8 +26,6 @@ using nlohmann::json;
 
 constexpr const char* format_name = "kelvengine-didat";
 constexpr int format_version = 1;
-constexpr uint32_t max_width = 65536;
-constexpr uint64_t max_storage_bits = uint64_t{1} << 26;
 
 // The item (or instance) being read: every error names it.
 struct Where {
@@ -39,45 +38,12 @@ struct Where {
     }
 };
 
-// The content of `file`.
-std::string file_text(const std::string& file)
-{
-    const Where where{file, {}};
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) where.fail("is a directory, not a file");
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in) where.fail(std::string("cannot open file: ") + std::strerror(errno));
-    std::string text;
-    char chunk[16384];
-    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, in.get())) text.append(chunk, n);
-    if (std::ferror(in.get())) where.fail("cannot read file");
-    return text;
-}
-
-json parse(const std::string& file, const std::string& text)
-{
-    const Where where{file, {}};
-    if (std::all_of(text.begin(), text.end(),
-                    [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
-        where.fail("empty file");
-    try {
-        return json::parse(text);
-    } catch (const json::exception& e) {
-        // A syntax error, or a number too large for a double (out_of_range):
-        // "[json.exception.parse_error.101] parse error at ..."
-        const std::string what = e.what();
-        const std::size_t start = what.find("] ");
-        where.fail("malformed JSON: " +
-                   (start == std::string::npos ? what : what.substr(start + 2)));
-    }
-}
-
 void check_fields(const json& object, const Where& where, std::initializer_list<const char*> known)
 {
     for (const auto& field : object.items()) {
         const std::string& key = field.key();
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
-            where.fail("unknown field '" + key + "'");
+            where.fail("unknown field " + quote(key));
     }
 }
 
@@ -106,9 +72,9 @@ int64_t integer(const json& value, const char* field, const Where& where)
 uint32_t width_field(const json& item, const Where& where)
 {
     const int64_t width = integer(required(item, "width", where), "width", where);
-    if (width < 1 || width > max_width)
+    if (width < 1 || width > limits::width)
         where.fail("width " + std::to_string(width) + " is out of range 1 to " +
-                   std::to_string(max_width));
+                   std::to_string(limits::width));
     return static_cast<uint32_t>(width);
 }
 
@@ -154,13 +120,15 @@ std::vector<kiv_pair> start_value(const json& init, uint32_t width, const Where&
     return value;
 }
 
-void read_signal(const json& j, Item& item, const Where& where)
+// Storage of an item is taken from `budget` before its start value is read.
+void read_signal(const json& j, Item& item, const Where& where, Budget& budget)
 {
     if (item.kind == ItemKind::variable)
         check_fields(j, where, {"kind", "name", "width", "signed", "init", "port"});
     else
         check_fields(j, where, {"kind", "name", "width", "init", "port"});
     item.width = width_field(j, where);
+    budget.take(Resource::storage_bits, item.width, where.file, where.item);
     if (const auto s = j.find("signed"); s != j.end()) {
         if (!s->is_boolean()) where.fail("field 'signed' is not true or false");
         item.is_signed = s->get<bool>();
@@ -177,7 +145,7 @@ void read_signal(const json& j, Item& item, const Where& where)
     }
 }
 
-void read_array(const json& j, Item& item, const Where& where)
+void read_array(const json& j, Item& item, const Where& where, Budget& budget)
 {
     check_fields(j, where, {"kind", "name", "width", "range", "init"});
     item.width = width_field(j, where);
@@ -188,12 +156,13 @@ void read_array(const json& j, Item& item, const Where& where)
     if (left < INT32_MIN || left > INT32_MAX || right < INT32_MIN || right > INT32_MAX)
         where.fail("range bound out of the 32-bit range");
     const uint64_t count = static_cast<uint64_t>(std::max(left, right) - std::min(left, right)) + 1;
-    if (count * item.width > max_storage_bits)
+    if (count * item.width > limits::item_bits)
         where.fail("array of " + std::to_string(count * item.width) + " bits is larger than " +
-                   std::to_string(max_storage_bits));
+                   std::to_string(limits::item_bits));
     item.array = {static_cast<int32_t>(left), static_cast<int32_t>(right),
                   static_cast<uint32_t>(count)};
     item.element = {item.width, pairs_for(item.width)};
+    budget.take(Resource::storage_bits, count * item.width, where.file, where.item);
     if (const auto init = j.find("init"); init != j.end())
         item.init = start_value(*init, item.width, where);
 }
@@ -205,9 +174,9 @@ std::size_t reference(const ModuleData& m, const json& j, const char* field, con
     const std::string& name = string_field(j, field, where);
     const Item* target = m.find(name);
     if (!target)
-        where.fail(std::string("field '") + field + "' names '" + name + "', which is no item");
+        where.fail(std::string("field '") + field + "' names " + quote(name) + ", which is no item");
     if (std::find(kinds.begin(), kinds.end(), target->kind) == kinds.end())
-        where.fail(std::string("field '") + field + "' names '" + name + "', which is not " + what);
+        where.fail(std::string("field '") + field + "' names " + quote(name) + ", which is not " + what);
     return static_cast<std::size_t>(target - m.items.data());
 }
 
@@ -229,10 +198,10 @@ std::vector<Trigger> read_triggers(const ModuleData& m, const json& j, const Whe
         else if (edge == "negedge")
             trigger.edge = Edge::negedge;
         else if (edge != "change")
-            where.fail("edge '" + edge + "' is none of posedge, negedge, change");
+            where.fail("edge " + quote(edge) + " is none of posedge, negedge, change");
         if (trigger.edge != Edge::change && m.items[signal].kind == ItemKind::array)
-            where.fail("edge '" + edge + "' of array '" + m.items[signal].name +
-                       "'; an array has only 'change'");
+            where.fail("edge " + quote(edge) + " of array " + quote(m.items[signal].name) +
+                       "; an array has only 'change'");
         triggers.push_back(trigger);
     }
     return triggers;
@@ -265,7 +234,7 @@ void read_references(ModuleData& m, const json& j, Item& item, const Where& wher
     }
 }
 
-void read_items(ModuleData& m, const json& doc)
+void read_items(ModuleData& m, const json& doc, Budget& budget)
 {
     const std::vector<LayoutItem> layout_items = read_layout_items(doc, m.file);
     m.layout = compute_layout(layout_items);
@@ -288,8 +257,8 @@ void read_items(ModuleData& m, const json& doc)
         const Where where{m.file, item.name};
         switch (item.kind) {
         case ItemKind::variable:
-        case ItemKind::net: read_signal(list[i], item, where); break;
-        case ItemKind::array: read_array(list[i], item, where); break;
+        case ItemKind::net: read_signal(list[i], item, where, budget); break;
+        case ItemKind::array: read_array(list[i], item, where, budget); break;
         case ItemKind::process:
         case ItemKind::counter: check_fields(list[i], where, {"kind", "name"}); break;
         default: break;
@@ -304,24 +273,23 @@ void read_instances(ModuleData& m, const json& doc)
     const auto list = doc.find("instances");
     if (list == doc.end()) return;
     if (!list->is_array()) throw DesignDataError(m.file, "", "field 'instances' is not a list");
+    std::unordered_set<std::string_view> names;  // of the instances, in the document
     for (std::size_t i = 0; i < list->size(); ++i) {
         const json& j = (*list)[i];
         const std::string position = "instance #" + std::to_string(i);
         if (!j.is_object()) throw DesignDataError(m.file, position, "not an object");
-        InstanceData instance;
-        instance.name = string_field(j, "name", Where{m.file, position});
-        const Where where{m.file, instance.name};
+        const std::string& name = string_field(j, "name", Where{m.file, position});
+        const Where where{m.file, name};
         check_fields(j, where, {"name", "module", "ports"});
-        if (m.find(instance.name) ||
-            std::any_of(m.instances.begin(), m.instances.end(),
-                        [&](const InstanceData& other) { return other.name == instance.name; }))
-            where.fail("name used twice");
+        if (m.find(name) || !names.insert(name).second) where.fail("name used twice");
+        InstanceData instance;
+        instance.name = name;
         instance.module = string_field(j, "module", where);
         if (const auto ports = j.find("ports"); ports != j.end()) {
             if (!ports->is_object()) where.fail("field 'ports' is not an object");
             for (const auto& [port, signal] : ports->items()) {
                 if (!signal.is_string())
-                    where.fail("port '" + port + "' is not connected to a name");
+                    where.fail("port " + quote(port) + " is not connected to a name");
                 instance.ports.emplace_back(port, signal.get<std::string>());
             }
         }
@@ -336,7 +304,7 @@ void read_body(ModuleData& m, const json& doc)
             key == "items" || key == "instances" || key == layout_digest_field)
             continue;
         const ModuleBody* kind = find_module_body(key);
-        if (!kind) throw DesignDataError(m.file, "", "unknown field '" + key + "'");
+        if (!kind) throw DesignDataError(m.file, "", "unknown field " + quote(key));
         if (m.body)
             throw DesignDataError(m.file, "", "field '" + key + "' is a second module body");
         for (const Item& item : m.items) {
@@ -369,6 +337,31 @@ void check_layout_digest(ModuleData& m, const json& doc)
     m.layout_stamped = true;
 }
 
+ModuleData read_module(const std::string& file, const json& doc, const std::string& name)
+{
+    const Where top{file, {}};
+    if (!doc.is_object()) top.fail("not a JSON object");
+    const std::string& format = string_field(doc, "format", top);
+    if (format != format_name) top.fail("format " + quote(format) + " is not '" + format_name + "'");
+    const int64_t version = integer(required(doc, "version", top), "version", top);
+    if (version != format_version)
+        top.fail("version " + std::to_string(version) + " is not " +
+                 std::to_string(format_version));
+
+    ModuleData m;
+    m.file = file;
+    m.name = string_field(doc, "name", top);
+    if (m.name != name)
+        top.fail("names module " + quote(m.name) + " but is registered as " + quote(name));
+    m.module = string_field(doc, "module", top);
+    Budget budget;
+    read_items(m, doc, budget);
+    check_layout_digest(m, doc);
+    read_instances(m, doc);
+    read_body(m, doc);
+    return m;
+}
+
 }  // namespace
 
 const Item* ModuleData::find(std::string_view name) const
@@ -379,33 +372,13 @@ const Item* ModuleData::find(std::string_view name) const
 
 ModuleData read_module_data(const std::string& file, const std::string& name)
 {
-    return read_module_text(file, file_text(file), name);
+    return naming_file(file, [&] { return read_module_text(file, read_document_file(file), name); });
 }
 
 ModuleData read_module_text(const std::string& file, const std::string& text,
                             const std::string& name)
 {
-    const json doc = parse(file, text);
-    const Where top{file, {}};
-    if (!doc.is_object()) top.fail("not a JSON object");
-    const std::string& format = string_field(doc, "format", top);
-    if (format != format_name) top.fail("format '" + format + "' is not '" + format_name + "'");
-    const int64_t version = integer(required(doc, "version", top), "version", top);
-    if (version != format_version)
-        top.fail("version " + std::to_string(version) + " is not " +
-                 std::to_string(format_version));
-
-    ModuleData m;
-    m.file = file;
-    m.name = string_field(doc, "name", top);
-    if (m.name != name)
-        top.fail("names module '" + m.name + "' but is registered as '" + name + "'");
-    m.module = string_field(doc, "module", top);
-    read_items(m, doc);
-    check_layout_digest(m, doc);
-    read_instances(m, doc);
-    read_body(m, doc);
-    return m;
+    return naming_file(file, [&] { return read_module(file, parse_document(file, text), name); });
 }
 
 }  // namespace kelv

@@ -5,39 +5,38 @@
 #include <stdexcept>
 #include <string>
 
+#include "quote.h"
+
 namespace kelv {
 
 // One-line message: "<file>: item '<item>': <what is wrong>", or
-// "<file>: <what is wrong>" when no item is concerned.
+// "<file>: <what is wrong>" when no item is concerned. The item is quoted
+// (quote.h); whatever `what` echoes of the input it quotes itself.
 class DesignDataError : public std::runtime_error {
 public:
     DesignDataError(const std::string& file, const std::string& item, const std::string& what)
-        : std::runtime_error(
-              one_line(file + ": " + (item.empty() ? "" : "item '" + item + "': ") + what))
+        : std::runtime_error(file + ": " + (item.empty() ? "" : "item " + quote(item) + ": ") + what)
     {
-    }
-
-private:
-    // The names that a message quotes come from the file and may hold any
-    // character: a control character shows as \xNN, so the message stays one
-    // line.
-    static std::string one_line(const std::string& text)
-    {
-        static constexpr char hex[] = "0123456789abcdef";
-        std::string line;
-        for (const char c : text) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u >= 0x20 && u != 0x7f) {
-                line += c;
-            } else {
-                line += "\\x";
-                line += hex[u >> 4];
-                line += hex[u & 15];
-            }
-        }
-        return line;
     }
 };
+
+// Called in a catch block: rethrows the exception being handled as a
+// DesignDataError of `file` (one already is one): std::bad_alloc says "out
+// of memory", any other std::exception quotes its text.
+[[noreturn]] void rethrow_naming(const std::string& file);
+
+// Returns what `work` returns; any exception it throws reaches the caller as
+// a DesignDataError of `file` (rethrow_naming), so that no error reaches the
+// user without the file to blame.
+template <class Work>
+auto naming_file(const std::string& file, Work&& work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (...) {
+        rethrow_naming(file);
+    }
+}
 
 }  // namespace kelv
 

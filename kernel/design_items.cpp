@@ -43,7 +43,7 @@ std::vector<LayoutItem> read_layout_items(const nlohmann::json& doc, const std::
             throw DesignDataError(file, n, "missing string field 'kind'");
         const std::string& kind_name = kind->get_ref<const std::string&>();
         const auto k = item_kind_from_name(kind_name);
-        if (!k) throw DesignDataError(file, n, "unknown kind '" + kind_name + "'");
+        if (!k) throw DesignDataError(file, n, "unknown kind " + quote(kind_name));
         if (!names.insert(n).second) throw DesignDataError(file, n, "declared twice");
         items.push_back({n, *k});
     }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "bits.h"
+#include "budget.h"
 #include "design_error.h"
 #include "layout_digest.h"
 #include "scheduler.h"
@@ -12,6 +13,18 @@
 namespace kelv {
 
 namespace {
+
+// Records of one instance of `m` (its items and their triggers), beside
+// those of its body.
+std::size_t records_of(const ModuleData& m)
+{
+    std::size_t records = m.items.size();
+    for (const Item& item : m.items) {
+        records += item.on.size();
+        for (const std::vector<Trigger>& point : item.wait_points) records += point.size();
+    }
+    return records;
+}
 
 std::string plural(std::size_t n, const char* what)
 {
@@ -58,6 +71,7 @@ public:
             throw std::runtime_error("top-level module '" + name +
                                      "' has no registered design data");
         const ModuleData& m = design_.modules[it->second];
+        take_instance(m, m.module.size(), m.file, "");
         std::vector<std::size_t> stack;
         build(it->second, m.module, std::vector<kiv_signal*>(m.items.size()), stack);
     }
@@ -65,19 +79,39 @@ public:
 private:
     class Scope;
 
+    // Builds an instance of design_.modules[module], whose take_instance is
+    // done, at `path`.
     void build(std::size_t module, const std::string& path, std::vector<kiv_signal*> ports,
                std::vector<std::size_t>& stack);
 
-    kiv_signal& new_signal(const std::string& name, uint32_t width)
+    // Takes from the budget what an instance of `m` at a path of
+    // `path_bytes` bytes needs beside its signals; errors name `item` of
+    // `file`, where the instance is written.
+    void take_instance(const ModuleData& m, std::size_t path_bytes, const std::string& file,
+                       const std::string& item)
     {
+        budget_.take(Resource::instances, 1, file, item);
+        budget_.take(Resource::name_bytes, path_bytes, file, item);
+        budget_.take(Resource::records, records_of(m), file, item);
+        if (m.body) m.body->take(budget_, file, item);
+    }
+
+    // A new signal `path`.`name`, taken from the budget; errors name item
+    // `name` of `file`.
+    kiv_signal& new_signal(const std::string& path, const std::string& name, uint32_t width,
+                           const std::string& file)
+    {
+        budget_.take(Resource::storage_bits, width, file, name);
+        budget_.take(Resource::name_bytes, path.size() + 1 + name.size(), file, name);
         kiv_signal& signal = design_.signals.emplace_back();
-        init_signal(signal, name, width);
+        init_signal(signal, path + "." + name, width);
         return signal;
     }
 
     Design& design_;
     const Registry& registry_;
     std::unordered_map<std::string, std::size_t> by_name_;
+    Budget budget_;
 };
 
 // One instance under construction; also what its module body sees.
@@ -117,19 +151,19 @@ public:
         if (width == 0) throw DesignDataError(m_.file, name, "signal of width 0");
         if (m_.find(name) || body_signals_.count(name))
             throw DesignDataError(m_.file, name, "signal name used twice");
-        kiv_signal& signal = e_.new_signal(path_ + "." + name, width);
+        kiv_signal& signal = e_.new_signal(path_, name, width, m_.file);
         body_signals_.emplace(name, &signal);
         return signal;
     }
 
     void claim_driver(kiv_signal& net, const std::string& driver) override
     {
-        const std::string full = path_ + "." + driver;
         if (!net.driver.empty())
-            throw DesignDataError(
-                m_.file, driver,
-                "drives net '" + net.name + "', which '" + net.driver + "' drives already");
-        net.driver = full;
+            throw DesignDataError(m_.file, driver,
+                                  "drives net " + quote(net.name) + ", which " + quote(net.driver) +
+                                      " drives already");
+        e_.budget_.take(Resource::name_bytes, path_.size() + 1 + driver.size(), m_.file, driver);
+        net.driver = path_ + "." + driver;
     }
 
     void keep(std::unique_ptr<InstanceBody> body) override
@@ -145,9 +179,11 @@ private:
     std::unordered_map<std::string, kiv_signal*> body_signals_;
 };
 
+// An exception other than DesignDataError (std::bad_alloc) leaves as one of
+// the module's file.
 void Elaborator::build(std::size_t module, const std::string& path, std::vector<kiv_signal*> ports,
                        std::vector<std::size_t>& stack)
-{
+try {
     const ModuleData& m = design_.modules[module];
     const Registration& r = registry_.modules[module];
     stack.push_back(module);
@@ -169,7 +205,7 @@ void Elaborator::build(std::size_t module, const std::string& path, std::vector<
         case ItemKind::array: {
             kiv_signal* signal = ports[i];
             if (!signal) {
-                signal = &new_signal(path + "." + item.name, item.storage_width());
+                signal = &new_signal(path, item.name, item.storage_width(), m.file);
                 if (!item.init.empty()) {
                     const uint32_t copies = item.kind == ItemKind::array ? item.array.count : 1;
                     for (uint32_t c = 0; c < copies; ++c)
@@ -198,6 +234,7 @@ void Elaborator::build(std::size_t module, const std::string& path, std::vector<
             kiv_task& task = design_.tasks.emplace_back();
             task.descriptor.slot = &r.tasks[item.ordinal];
             task.sites = std::vector<WaitSite>(item.wait_points.size());
+            budget_.take(Resource::name_bytes, path.size() + 1 + item.name.size(), m.file, item.name);
             task.name = path + "." + item.name;
             reinterpret_cast<kiv_task_scope*>(at(i))->impl = &task;
             break;
@@ -220,6 +257,7 @@ void Elaborator::build(std::size_t module, const std::string& path, std::vector<
         case ItemKind::driver: {
             kiv_signal& net = *scope.signal_of(item.target);
             scope.claim_driver(net, item.name);
+            budget_.take(Resource::storage_bits, net.width, m.file, item.name);
             kiv_net_driver& driver = design_.drivers.emplace_back();
             driver.net = &net;
             driver.storage = std::make_unique<kiv_pair[]>(net.pairs);
@@ -247,26 +285,27 @@ void Elaborator::build(std::size_t module, const std::string& path, std::vector<
         const auto found = by_name_.find(child.module);
         if (found == by_name_.end())
             throw DesignDataError(m.file, child.name,
-                                  "module '" + child.module + "' is not registered");
+                                  "module " + quote(child.module) + " is not registered");
         if (std::find(stack.begin(), stack.end(), found->second) != stack.end())
             throw DesignDataError(m.file, child.name,
-                                  "module '" + child.module + "' contains this instance itself");
+                                  "module " + quote(child.module) + " contains this instance itself");
         const ModuleData& cm = design_.modules[found->second];
+        take_instance(cm, path.size() + 1 + child.name.size(), m.file, child.name);
         std::vector<kiv_signal*> bindings(cm.items.size());
         for (const auto& [port, name] : child.ports) {
             const Item* p = cm.find(port);
             if (!p || !p->is_signal() || p->port == PortDirection::none)
                 throw DesignDataError(m.file, child.name,
-                                      "module '" + cm.module + "' has no port '" + port + "'");
+                                      "module " + quote(cm.module) + " has no port " + quote(port));
             kiv_signal* signal = scope.resolve(name);
             if (!signal)
-                throw DesignDataError(
-                    m.file, child.name,
-                    "port '" + port + "' connects to '" + name + "', which is no variable or net");
+                throw DesignDataError(m.file, child.name,
+                                      "port " + quote(port) + " connects to " + quote(name) +
+                                          ", which is no variable or net");
             if (signal->width != p->width)
                 throw DesignDataError(m.file, child.name,
-                                      "port '" + port + "' is " + std::to_string(p->width) +
-                                          " bits wide but '" + name + "' is " +
+                                      "port " + quote(port) + " is " + std::to_string(p->width) +
+                                          " bits wide but " + quote(name) + " is " +
                                           std::to_string(signal->width));
             if (!p->init.empty())
                 throw DesignDataError(
@@ -277,6 +316,8 @@ void Elaborator::build(std::size_t module, const std::string& path, std::vector<
         build(found->second, path + "." + child.name, std::move(bindings), stack);
     }
     stack.pop_back();
+} catch (...) {
+    rethrow_naming(design_.modules[module].file);
 }
 
 }  // namespace

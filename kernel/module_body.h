@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "budget.h"
 #include "kiv.h"
 
 namespace kelv {
@@ -38,8 +39,9 @@ public:
     // The signal of a variable or net item (a port: the signal it is
     // connected to, shared with the parent).
     virtual kiv_signal& item_signal(std::string_view item) = 0;
-    // A new signal of the instance, every bit x. The port connections of the
-    // module's instances may name it like an item.
+    // A new signal of the instance, every bit x, taken from the design's
+    // budget. The port connections of the module's instances may name it
+    // like an item.
     virtual kiv_signal& add_signal(const std::string& name, uint32_t width) = 0;
     // Records `driver` as the one driver of `net`; fails if it has one.
     virtual void claim_driver(kiv_signal& net, const std::string& driver) = 0;
@@ -53,6 +55,10 @@ protected:
 class BodyPlan {
 public:
     virtual ~BodyPlan() = default;
+    // Takes from `budget`, before an instance is built, what build will
+    // allocate for it beside its signals (add_signal takes theirs); errors
+    // name `item` of `file`, where the instance is written.
+    virtual void take(Budget& budget, const std::string& file, const std::string& item) const = 0;
     // Builds one instance: signals, subscriptions, the work that evaluates it
     // (activate it here for its evaluation at time 0). Runs before the
     // module's own instances are built.

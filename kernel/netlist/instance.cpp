@@ -83,11 +83,21 @@ bool Plan::acts_on_change_only(std::size_t cell) const
 {
     const CellPlan& c = cells[cell];
     if (is_flip_flop(c.kind)) return true;
-    if (c.kind != CellKind::memory_write) return false;
-    std::size_t writers = 0;
-    for (const CellPlan& other : cells)
-        writers += other.kind == CellKind::memory_write && other.memory == c.memory;
-    return writers == 1;
+    return c.kind == CellKind::memory_write && memories[c.memory].write_ports == 1;
+}
+
+void Plan::take(Budget& budget, const std::string& file, const std::string& item) const
+{
+    budget.take(Resource::records, cells.size() + signals.size(), file, item);
+    uint64_t connection_bits = 0;
+    for (const CellPlan& cell : cells) {
+        for (const Connection& input : cell.inputs) connection_bits += input.width;
+        connection_bits += cell.output.width;
+    }
+    budget.take(Resource::netlist_bits, connection_bits, file, item);
+    uint64_t memory_bits = 0;
+    for (const MemoryPlan& memory : memories) memory_bits += uint64_t{memory.size} * memory.width;
+    budget.take(Resource::storage_bits, memory_bits, file, item);
 }
 
 void Plan::build(BodyContext& context) const

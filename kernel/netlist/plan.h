@@ -81,6 +81,7 @@ struct MemoryPlan {
     uint32_t abits = 0;  // address bits per port
     int64_t offset = 0;  // address of word 0
     uint32_t read_ports = 0;
+    uint32_t write_ports = 0;
     std::vector<kiv_pair> init;  // size * width bits, word 0 first
 };
 
@@ -109,6 +110,9 @@ public:
     // Combinational cells in dependency order, then the clocked ones.
     std::vector<CellPlan> cells;
 
+    // Takes the records of the cells and signals, the bits of the
+    // connections and those of the memories.
+    void take(Budget& budget, const std::string& file, const std::string& item) const override;
     void build(BodyContext& context) const override;
 
     // Whether clocked cell `cell` changes nothing at an edge when its sampled

@@ -29,8 +29,9 @@ struct RawCell {
 // Reads cell `name` of the netlist in `file`: checks its type, parameters and
 // connections and appends what it becomes to `cells`, one cell, or for a
 // memory its read ports and each write port; a memory's storage goes to
-// `memories`. Throws DesignDataError.
-void read_cell(const std::string& name, const nlohmann::json& cell, const std::string& file,
+// `memories`. Takes its connections' bits, its memory and the names it
+// builds from `budget`. Throws DesignDataError.
+void read_cell(const std::string& name, const nlohmann::json& cell, const std::string& file, Budget& budget,
                std::vector<RawCell>& cells, std::vector<MemoryPlan>& memories);
 
 }  // namespace kelv::netlist

@@ -1,18 +1,18 @@
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <span>
 #include <string_view>
 
 #include "design_error.h"
+#include "design_limits.h"
 #include "netlist/raw_cell.h"
+#include "quote.h"
 
 namespace kelv::netlist {
 
 namespace {
 
 using nlohmann::json;
-
-constexpr std::size_t max_width = 65536;
 
 enum class Shape : uint8_t { binary, unary, mux, pmux, dff, adff, memory };
 
@@ -62,8 +62,10 @@ constexpr std::array<CellType, 35> cell_types{{
     {"$mem_v2", Shape::memory, CellKind::memory_read},
 }};
 
+using Names = std::span<const std::string_view>;
+
 // The connections each shape of cell has.
-bool has_port(Shape shape, std::string_view port)
+Names connections_of(Shape shape)
 {
     static constexpr std::string_view binary[] = {"A", "B", "Y"};
     static constexpr std::string_view unary[] = {"A", "Y"};
@@ -72,27 +74,64 @@ bool has_port(Shape shape, std::string_view port)
     static constexpr std::string_view adff[] = {"CLK", "ARST", "D", "Q"};
     static constexpr std::string_view memory[] = {"RD_CLK",  "RD_EN",  "RD_ARST", "RD_SRST", "RD_ADDR",
                                                   "RD_DATA", "WR_CLK", "WR_EN",   "WR_ADDR", "WR_DATA"};
-    const auto in = [&](const auto& list) {
-        return std::find(std::begin(list), std::end(list), port) != std::end(list);
-    };
     switch (shape) {
-    case Shape::binary: return in(binary);
-    case Shape::unary: return in(unary);
+    case Shape::binary: return binary;
+    case Shape::unary: return unary;
     case Shape::mux:
-    case Shape::pmux: return in(mux);
-    case Shape::dff: return in(dff);
-    case Shape::adff: return in(adff);
-    case Shape::memory: return in(memory);
+    case Shape::pmux: return mux;
+    case Shape::dff: return dff;
+    case Shape::adff: return adff;
+    case Shape::memory: return memory;
     }
-    return false;
+    return {};
+}
+
+// The parameters each shape of cell has in Yosys, those the kernel does not
+// read included: the read-port properties of $mem_v2 that only clocked read
+// ports use, its MEMID, and its WR_PRIORITY_MASK (a later port's write wins
+// whatever it says).
+Names parameters_of(Shape shape)
+{
+    static constexpr std::string_view binary[] = {"A_SIGNED", "B_SIGNED", "A_WIDTH", "B_WIDTH", "Y_WIDTH"};
+    static constexpr std::string_view unary[] = {"A_SIGNED", "A_WIDTH", "Y_WIDTH"};
+    static constexpr std::string_view mux[] = {"WIDTH"};
+    static constexpr std::string_view pmux[] = {"WIDTH", "S_WIDTH"};
+    static constexpr std::string_view dff[] = {"WIDTH", "CLK_POLARITY"};
+    static constexpr std::string_view adff[] = {"WIDTH", "CLK_POLARITY", "ARST_POLARITY", "ARST_VALUE"};
+    static constexpr std::string_view memory[] = {
+        "MEMID", "SIZE", "OFFSET", "ABITS", "WIDTH", "INIT",
+        "RD_PORTS", "RD_CLK_ENABLE", "RD_CLK_POLARITY", "RD_TRANSPARENCY_MASK", "RD_COLLISION_X_MASK",
+        "RD_WIDE_CONTINUATION", "RD_CE_OVER_SRST", "RD_ARST_VALUE", "RD_SRST_VALUE", "RD_INIT_VALUE",
+        "WR_PORTS", "WR_CLK_ENABLE", "WR_CLK_POLARITY", "WR_PRIORITY_MASK", "WR_WIDE_CONTINUATION"};
+    switch (shape) {
+    case Shape::binary: return binary;
+    case Shape::unary: return unary;
+    case Shape::mux: return mux;
+    case Shape::pmux: return pmux;
+    case Shape::dff: return dff;
+    case Shape::adff: return adff;
+    case Shape::memory: return memory;
+    }
+    return {};
+}
+
+// Fails for the first key of `object` that is none of `names`.
+void check_names(const json& object, Names names, const char* what, const std::string& file,
+                 const std::string& cell)
+{
+    for (const auto& entry : object.items())
+        if (std::find(names.begin(), names.end(), entry.key()) == names.end())
+            throw DesignDataError(file, cell, std::string("unknown ") + what + " " + quote(entry.key()));
 }
 
 class CellReader {
 public:
-    CellReader(const std::string& name, const json& cell, const std::string& file)
+    CellReader(const std::string& name, const json& cell, const std::string& file, Budget& budget)
         : name_(name),
           file_(file),
-          params_(parameters(cell), file, name),
+          budget_(budget),
+          parameters_(parameters(cell)),
+          params_(parameters_, file, name),
           connections_(field(cell, "connections"))
     {
     }
@@ -100,7 +139,14 @@ public:
     [[noreturn]] void fail(const std::string& what) const { throw DesignDataError(file_, name_, what); }
 
     const Parameters& params() const { return params_; }
-    const json& connections() const { return connections_; }
+    // Fails for a connection or parameter that cells of `shape` do not have.
+    void check_names(Shape shape) const
+    {
+        netlist::check_names(connections_, connections_of(shape), "connection", file_, name_);
+        netlist::check_names(parameters_, parameters_of(shape), "parameter", file_, name_);
+    }
+    // Takes `amount` of `resource` for the cell.
+    void take(Resource resource, uint64_t amount) const { budget_.take(resource, amount, file_, name_); }
 
     // The connection `port`, which has `width` bits.
     Port port(const char* port, std::size_t width) const
@@ -118,9 +164,9 @@ public:
     {
         if (params_.has(width)) return this->port(port, params_.width(width));
         Port p = connection(port);
-        if (p.bits.empty() || p.bits.size() > max_width)
+        if (p.bits.empty() || p.bits.size() > limits::width)
             fail(std::string("connection '") + port + "' has " + std::to_string(p.bits.size()) +
-                 " bits, out of range 1 to " + std::to_string(max_width));
+                 " bits, out of range 1 to " + std::to_string(limits::width));
         return p;
     }
 
@@ -129,7 +175,7 @@ private:
     {
         const auto it = connections_.find(port);
         if (it == connections_.end()) fail(std::string("missing connection '") + port + "'");
-        return Port{port, read_bits(*it, file_, name_, "connection", port)};
+        return Port{port, read_bits(*it, file_, name_, "connection", port, budget_)};
     }
 
     // A cell without parameters may leave the field out.
@@ -149,6 +195,8 @@ private:
 
     const std::string& name_;
     const std::string& file_;
+    Budget& budget_;
+    const json& parameters_;
     Parameters params_;
     const json& connections_;
 };
@@ -175,11 +223,13 @@ void read_memory(const std::string& name, const CellReader& r, std::vector<RawCe
     if (m.abits > 32) r.fail("parameter 'ABITS' is above 32");
     m.offset = static_cast<int32_t>(p.number("OFFSET"));
     m.read_ports = p.number("RD_PORTS");
+    m.write_ports = p.number("WR_PORTS");
     const uint32_t rd = m.read_ports;
-    const uint32_t wr = p.number("WR_PORTS");
+    const uint32_t wr = m.write_ports;
     constexpr uint32_t max_ports = 256;
     if (rd > max_ports || wr > max_ports) r.fail("more than 256 read or write ports");
-    if (uint64_t{m.size} * m.width > (uint64_t{1} << 26)) r.fail("memory larger than 2^26 bits");
+    if (uint64_t{m.size} * m.width > limits::item_bits) r.fail("memory larger than 2^26 bits");
+    r.take(Resource::storage_bits, uint64_t{m.size} * m.width);
     m.init = p.bits("INIT", m.size * m.width);
 
     const auto all = [](const std::vector<bool>& flags, bool want) {
@@ -205,6 +255,7 @@ void read_memory(const std::string& name, const CellReader& r, std::vector<RawCe
     const Port data = r.port("WR_DATA", std::size_t{wr} * m.width);
     const std::vector<bool> rising = p.port_flags("WR_CLK_POLARITY", wr);
     for (uint32_t k = 0; k < wr; ++k) {
+        r.take(Resource::name_bytes, name.size() + 16);  // its name
         RawCell& write = cells.emplace_back();
         write.plan.name = name + ".WR" + std::to_string(k);
         write.plan.kind = CellKind::memory_write;
@@ -228,7 +279,7 @@ void read_memory(const std::string& name, const CellReader& r, std::vector<RawCe
 
 }  // namespace
 
-void read_cell(const std::string& name, const json& cell, const std::string& file,
+void read_cell(const std::string& name, const json& cell, const std::string& file, Budget& budget,
                std::vector<RawCell>& cells, std::vector<MemoryPlan>& memories)
 {
     const auto type_field = cell.find("type");
@@ -240,12 +291,11 @@ void read_cell(const std::string& name, const json& cell, const std::string& fil
     if (type_it == cell_types.end()) {
         if (type.empty() || type[0] != '$')
             throw DesignDataError(file, name,
-                                  "is an instance of '" + type + "'; instances belong in 'instances'");
-        throw DesignDataError(file, name, "cell type '" + type + "' is not supported");
+                                  "is an instance of " + quote(type) + "; instances belong in 'instances'");
+        throw DesignDataError(file, name, "cell type " + quote(type) + " is not supported");
     }
-    const CellReader r(name, cell, file);
-    for (const auto& [key, bits] : r.connections().items())
-        if (!has_port(type_it->shape, key)) r.fail("unknown connection '" + key + "'");
+    const CellReader r(name, cell, file, budget);
+    r.check_names(type_it->shape);
     if (type_it->shape == Shape::memory) return read_memory(name, r, cells, memories);
 
     const Parameters& p = r.params();

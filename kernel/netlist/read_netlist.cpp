@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <memory_resource>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "bits.h"
+#include "budget.h"
 #include "design_error.h"
 #include "netlist/raw_cell.h"
+#include "quote.h"
 
 namespace kelv::netlist {
 
@@ -32,13 +35,13 @@ public:
         if (!netlist_.is_object()) fail("", "field 'netlist' is not an object");
         for (const auto& [key, value] : netlist_.items())
             if (key != "ports" && key != "cells" && key != "netnames")
-                fail("", "unknown field '" + key + "' in the netlist");
+                fail("", "unknown field " + quote(key) + " in the netlist");
         read_ports();
         read_wires();
         const json& cells = object_field(netlist_, "cells", "");
         cells_.reserve(cells_.size() + cells.size());
         for (const auto& [name, cell] : cells.items())
-            read_cell(name, cell, m_.file, cells_, plan_->memories);
+            read_cell(name, cell, m_.file, budget_, cells_, plan_->memories);
         reserve_bits();
         resolve_drivers();
         isolate_clocks();
@@ -65,11 +68,11 @@ private:
         return *it;
     }
 
-    std::vector<Bit> bits_field(const json& object, const std::string& item) const
+    std::vector<Bit> bits_field(const json& object, const std::string& item)
     {
         const auto it = object.find("bits");
         if (it == object.end()) fail(item, "missing field 'bits'");
-        return read_bits(*it, m_.file, item, "field", "bits");
+        return read_bits(*it, m_.file, item, "field", "bits", budget_);
     }
 
     uint32_t add_signal(const std::string& name, PortDirection direction, const std::vector<Bit>& bits)
@@ -114,12 +117,11 @@ private:
             buffer.plan.kind = CellKind::buffer;
             buffer.inputs.push_back({"A", {}});
             buffer.output = Port{"Y", {}};
+            std::unordered_set<Bit> earlier;  // bits of this port before bit i
+            earlier.reserve(bits.size());
             for (std::size_t i = 0; i < bits.size(); ++i) {
-                const auto earlier = bits.begin() + static_cast<std::ptrdiff_t>(i);
                 const bool constant = bits[i] < 0;
-                if (!constant && !home_.count(bits[i]) &&
-                    std::find(bits.begin(), earlier, bits[i]) == earlier)
-                    continue;
+                if (!constant && !home_.count(bits[i]) && earlier.insert(bits[i]).second) continue;
                 if (direction == PortDirection::input)
                     fail(name, bit_text(i) + (constant ? " is a constant" : " is a bit of another port too"));
                 buffer.inputs[0].bits.push_back(bits[i]);
@@ -146,13 +148,13 @@ private:
                 }
                 if (m_.find(name)) continue;  // no signal: the elaborator reports it
                 if (netnames == netlist_.end() || !netnames->contains(name))
-                    fail(instance.name, "port '" + port + "' connects to '" + name + "', which is no wire");
+                    fail(instance.name, "port " + quote(port) + " connects to " + quote(name) + ", which is no wire");
                 const std::vector<Bit> bits = bits_field((*netnames)[name], name);
                 for (std::size_t i = 0; i < bits.size(); ++i) {
                     if (bits[i] < 0) fail(name, bit_text(i) + " is a constant; an instance needs a wire");
                     if (const auto h = home_.find(bits[i]); h != home_.end())
-                        fail(name, bit_text(i) + " is bit " + std::to_string(h->second.offset) + " of '" +
-                                       plan_->signals[h->second.signal].name + "' too");
+                        fail(name, bit_text(i) + " is bit " + std::to_string(h->second.offset) + " of " +
+                                       quote(plan_->signals[h->second.signal].name) + " too");
                 }
                 const uint32_t s = add_signal(name, PortDirection::none, bits);
                 wired_[s] = true;
@@ -188,14 +190,14 @@ private:
                 };
                 if (bit < 0) fail_bit(" is a constant");
                 if (const auto [d, first] = driver_.try_emplace(bit, c); !first)
-                    fail_bit(" is driven by '" + cells_[d->second].plan.name + "' too");
+                    fail_bit(" is driven by " + quote(cells_[d->second].plan.name) + " too");
                 const auto h = home_.find(bit);
                 if (h == home_.end()) {
                     own.push_back(bit);
                     continue;
                 }
                 if (direction_[h->second.signal] == PortDirection::input)
-                    fail_bit(" drives input '" + plan_->signals[h->second.signal].name + "'");
+                    fail_bit(" drives input " + quote(plan_->signals[h->second.signal].name));
                 std::string& driver = plan_->signals[h->second.signal].driver;
                 if (driver.empty()) driver = cell.plan.name;
             }
@@ -328,6 +330,7 @@ private:
 
     const json& netlist_;
     const ModuleData& m_;
+    Budget budget_;  // what reading the netlist allocates, beside the document's own size
     std::unique_ptr<Plan> plan_ = std::make_unique<Plan>();
     std::vector<RawCell> cells_;
     // Per signal of the plan: its direction as a port, whether an instance

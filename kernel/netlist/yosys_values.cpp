@@ -5,13 +5,12 @@
 
 #include "bits.h"
 #include "design_error.h"
+#include "design_limits.h"
+#include "quote.h"
 
 namespace kelv::netlist {
 
 namespace {
-
-constexpr uint32_t max_width = 65536;
-constexpr int64_t max_list_bits = int64_t{1} << 26;
 
 // A wire bit (0 to 2^31 - 1) or one of "0" "1" "x" "z"; none for anything else.
 std::optional<Bit> single_bit(const nlohmann::json& b)
@@ -30,33 +29,55 @@ std::optional<Bit> single_bit(const nlohmann::json& b)
     }
 }
 
+// An entry of a list of bits: a bit, or a run [first, count] of the wire
+// bits first, first + 1, ... or of count copies of a constant first; none
+// for anything else.
+struct Run {
+    Bit first;
+    uint64_t count;
+};
+
+std::optional<Run> run_of(const nlohmann::json& entry)
+{
+    if (!entry.is_array()) {
+        const std::optional<Bit> bit = single_bit(entry);
+        return bit ? std::optional<Run>(Run{*bit, 1}) : std::nullopt;
+    }
+    if (entry.size() != 2 || !entry[1].is_number_integer()) return std::nullopt;
+    const std::optional<Bit> first = single_bit(entry[0]);
+    const int64_t count = entry[1].get<int64_t>();
+    if (!first || count < 1 || static_cast<uint64_t>(count) > limits::item_bits ||
+        (*first >= 0 && *first + count - 1 > INT32_MAX))
+        return std::nullopt;
+    return Run{*first, static_cast<uint64_t>(count)};
+}
+
 }  // namespace
 
 std::vector<Bit> read_bits(const nlohmann::json& list, const std::string& file, const std::string& item,
-                           const char* kind, std::string_view name)
+                           const char* kind, std::string_view name, Budget& budget)
 {
     const auto what = [&] { return std::string(kind) + " '" + std::string(name) + "'"; };
     if (!list.is_array()) throw DesignDataError(file, item, what() + " is not a list of bits");
-    std::vector<Bit> bits;
-    bits.reserve(list.size());
+    // The entries are checked and their bits counted before any is written out.
+    std::vector<Run> runs;
+    runs.reserve(list.size());
+    uint64_t count = 0;
     for (const nlohmann::json& entry : list) {
-        if (!entry.is_array()) {
-            const std::optional<Bit> bit = single_bit(entry);
-            if (!bit)
-                throw DesignDataError(file, item, what() + " holds " + entry.dump() + ", which is no bit");
-            bits.push_back(*bit);
-            continue;
-        }
-        // [first, count]: the wire bits first, first + 1, ..., or count copies
-        // of a constant.
-        const std::optional<Bit> first = entry.size() == 2 ? single_bit(entry[0]) : std::nullopt;
-        const int64_t count = entry.size() == 2 && entry[1].is_number_integer() ? entry[1].get<int64_t>() : 0;
-        if (!first || count < 1 || count > max_list_bits - static_cast<int64_t>(bits.size()) ||
-            (*first >= 0 && *first + count - 1 > INT32_MAX))
+        const std::optional<Run> run = run_of(entry);
+        if (!run || run->count > limits::item_bits - count)
             throw DesignDataError(file, item,
-                                  what() + " holds " + entry.dump() + ", which is no run of bits");
-        for (int64_t k = 0; k < count; ++k) bits.push_back(*first >= 0 ? *first + k : *first);
+                                  what() + " holds " + json_text(entry) + ", which is no " +
+                                      (entry.is_array() ? "run of bits" : "bit"));
+        count += run->count;
+        runs.push_back(*run);
     }
+    budget.take(Resource::netlist_bits, count, file, item);
+    std::vector<Bit> bits;
+    bits.reserve(count);
+    for (const Run& run : runs)
+        for (uint64_t k = 0; k < run.count; ++k)
+            bits.push_back(run.first >= 0 ? run.first + static_cast<Bit>(k) : run.first);
     return bits;
 }
 
@@ -117,8 +138,8 @@ uint32_t Parameters::number(const char* name) const
 uint32_t Parameters::width(const char* name) const
 {
     const uint32_t w = number(name);
-    if (w < 1 || w > max_width)
-        fail(name, "is " + std::to_string(w) + ", out of range 1 to " + std::to_string(max_width));
+    if (w < 1 || w > limits::width)
+        fail(name, "is " + std::to_string(w) + ", out of range 1 to " + std::to_string(limits::width));
     return w;
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "budget.h"
 #include "kiv.h"
 
 namespace kelv::netlist {
@@ -23,10 +24,11 @@ inline constexpr Bit bit_z = -4;
 
 // A list of bits, least significant first: numbers and "0" "1" "x" "z",
 // and runs [first, count] of the wire bits first, first + 1, ... or of count
-// copies of a constant. The error for anything else names the list as
-// "<kind> '<name>'" (connection 'A').
+// copies of a constant; at most limits::item_bits bits, taken from `budget`
+// before they are written out. The error for anything else names the list
+// as "<kind> '<name>'" (connection 'A').
 std::vector<Bit> read_bits(const nlohmann::json& list, const std::string& file, const std::string& item,
-                           const char* kind, std::string_view name);
+                           const char* kind, std::string_view name, Budget& budget);
 
 // The parameters of one cell. Each is a number or a string of 0 1 x z
 // digits, most significant first.

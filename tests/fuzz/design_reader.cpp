@@ -109,8 +109,13 @@ std::string ProgramDesign::elaborate_with(const std::string& text)
 
 bool ProgramDesign::is_proper_error(const std::string& message) const
 {
-    if (std::any_of(message.begin(), message.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    // A few quoted pieces of input, each at most 256 bytes shown as \xNN.
+    constexpr std::size_t longest = 4096;
+    if (message.size() > longest ||
+        std::any_of(message.begin(), message.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u < 0x20 || u >= 0x7f;
+        }))
         return false;
     const auto begins_with = [&](const std::string& file) {
         return message.compare(0, file.size() + 2, file + ": ") == 0;

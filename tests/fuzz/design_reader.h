@@ -36,8 +36,9 @@ public:
     // run reports.
     std::string elaborate_with(const std::string& text);
 
-    // Whether `message` is an error as the run must report it: one line, no
-    // control character, that begins with the name of one of the files read.
+    // Whether `message` is an error as the run must report it: one line of
+    // plain ASCII and bounded length, that begins with the name of one of
+    // the files read.
     bool is_proper_error(const std::string& message) const;
 
 private:

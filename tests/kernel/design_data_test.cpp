@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "layout_digest.h"
@@ -29,8 +30,27 @@ std::string doc(const std::string& name, const std::string& items, const std::st
            R"(", "module": ")" + name + R"(", "items": [)" + items + "]" + more + "}";
 }
 
+// `text` `count` times.
+std::string repeated(const std::string& text, int count)
+{
+    std::string out;
+    for (int k = 0; k < count; ++k) out += text;
+    return out;
+}
+
+// `count` array items of 2^26 bits, the most one array may have: a0, a1, ...
+std::string largest_arrays(int count)
+{
+    std::string items;
+    for (int k = 0; k < count; ++k)
+        items += std::string(k ? ", " : "") + R"({"kind": "array", "name": "a)" + std::to_string(k) +
+                 R"(", "width": 65536, "range": [0, 1023]})";
+    return items;
+}
+
 struct File {
-    enum Content { text, absent, directory };
+    // A FIFO, or a file (sparse) one byte larger than a design-data file may be.
+    enum Content { text, absent, directory, fifo, oversized };
     std::string module;
     std::string json;
     Content content = text;
@@ -81,6 +101,11 @@ protected:
                 std::ofstream(path_of(f.module))
                     << (f.stamped ? kelv::stamp_layout_digest(path_of(f.module), f.json) : f.json);
             if (f.content == File::directory) fs::create_directory(path_of(f.module));
+            if (f.content == File::fifo) mkfifo(path_of(f.module).c_str(), 0600);
+            if (f.content == File::oversized) {
+                std::ofstream(path_of(f.module)) << "{}";
+                fs::resize_file(path_of(f.module), (4u << 20) + 1);
+            }
         }
         const kelv_test::RunResult run = kelv_test::run_design([&] {
             for (const File& f : c.files) {
@@ -110,6 +135,10 @@ TEST_F(DesignDataErrors, UnreadableOrMalformedFile)
          {{"top", "", File::absent}},
          "{dir}/top.json: cannot open file: No such file or directory"},
         {"directory", {{"top", "", File::directory}}, "{dir}/top.json: is a directory, not a file"},
+        {"FIFO", {{"top", "", File::fifo}}, "{dir}/top.json: is not a regular file"},
+        {"larger than the limit",
+         {{"top", "", File::oversized}},
+         "{dir}/top.json: is larger than the limit of 4194304 bytes"},
         {"empty", {{"top", " \n"}}, "{dir}/top.json: empty file"},
         {"truncated",
          {{"top", head + ", \"items\": ["}},
@@ -121,6 +150,32 @@ TEST_F(DesignDataErrors, UnreadableOrMalformedFile)
          "{dir}/top.json: malformed JSON: parse error at line 1, column 12: syntax error while "
          "parsing value - "
          "invalid literal; last read: '\"format\": k'"},
+        {"a long token",
+         {{"top", R"({"format": ")" + std::string(300, 'k')}},
+         "{dir}/top.json: malformed JSON: parse error at line 1, column 313: syntax error while "
+         "parsing value - invalid string: missing closing quote; last read: '\"" +
+             std::string(255, 'k') + "...' (301 bytes)"},
+        {"ill-formed UTF-8",
+         {{"top", "{\"format\": \"ab\xff\"}"}},
+         "{dir}/top.json: malformed JSON: parse error at line 1, column 15: syntax error while "
+         "parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"ab\\xff'"},
+        {"a NUL byte after the document",
+         {{"top", doc("top", "") + std::string("\0{}", 3)}},
+         "{dir}/top.json: malformed JSON: a NUL byte at offset " + std::to_string(doc("top", "").size())},
+        {"a second document",
+         {{"top", doc("top", "") + "{}"}},
+         "{dir}/top.json: malformed JSON: parse error at line 1, column " +
+             std::to_string(doc("top", "").size() + 1) +
+             ": syntax error while parsing value - unexpected '{'; expected end of input"},
+        {"nested 64 deep",
+         {{"top", head + ", \"items\": " + std::string(63, '[') + std::string(63, ']') + "}"}},
+         "{dir}/top.json: item '#0': not an object"},
+        {"nested 65 deep",
+         {{"top", head + ", \"items\": " + std::string(64, '[') + std::string(64, ']') + "}"}},
+         "{dir}/top.json: at 'items" + repeated("/0", 63) + "': nesting deeper than 64 levels"},
+        {"a key twice",
+         {{"top", R"({"format": "kelvengine-didat", "version": 1, "version": 1})"}},
+         "{dir}/top.json: key 'version' given twice"},
         {"number too large",
          {{"top", R"({"format": "kelvengine-didat", "version": 1e400})"}},
          "{dir}/top.json: malformed JSON: number overflow parsing '1e400'"},
@@ -166,6 +221,14 @@ TEST_F(DesignDataErrors, BadItem)
         {"control characters in a name",
          item(R"({"kind": "net", "name": "n", "width": 1, "a\nb\u0000": 2})"),
          "{dir}/top.json: item 'n': unknown field 'a\\x0ab\\x00'"},
+        {"bytes outside ASCII and a backslash in a name",
+         item(R"({"kind": "caf\u00e9\\", "name": "n"})"),
+         "{dir}/top.json: item 'n': unknown kind 'caf\\xc3\\xa9\\x5c'"},
+        {"a long name",
+         item(R"({"kind": "net", "name": "n", "width": 1, ")" + std::string(300, 'k') + R"(": 2})"),
+         "{dir}/top.json: item 'n': unknown field '" + std::string(256, 'k') + "...' (300 bytes)"},
+        {"a key twice", item(R"({"kind": "net", "name": "n", "width": 1, "width": 2})"),
+         "{dir}/top.json: at 'items/0': key 'width' given twice"},
         {"bad port", item(R"({"kind": "net", "name": "n", "width": 1, "port": "inout"})"),
          "{dir}/top.json: item 'n': field 'port' is neither \"input\" nor \"output\""},
         {"start value too wide",
@@ -184,6 +247,8 @@ TEST_F(DesignDataErrors, BadItem)
         {"array too large",
          item(R"({"kind": "array", "name": "mem", "width": 65536, "range": [0, 2047]})"),
          "{dir}/top.json: item 'mem': array of 134217728 bits is larger than 67108864"},
+        {"more storage than the limit in all", item(largest_arrays(5)),
+         "{dir}/top.json: item 'a4': over the limit of 268435456 bits of storage in all"},
     };
     for (const Case& c : cases) expect_failure(c);
 }
@@ -255,6 +320,13 @@ TEST_F(DesignDataErrors, BadInstance)
     const File child{"child", doc("child", child_ports)};
     const File driving_child = with_processes(
         {"child", doc("child", child_ports + process + driver("out_driver", "out"))});
+    // 300 instances u0, u1, ... of a module of 1000 items: more records than
+    // the limit of 2^18 from the 263rd on.
+    std::string counters, instances;
+    for (int k = 0; k < 1000; ++k)
+        counters += std::string(k ? ", " : "") + R"({"kind": "counter", "name": "c)" + std::to_string(k) + R"("})";
+    for (int k = 0; k < 300; ++k)
+        instances += std::string(k ? ", " : "") + R"({"name": "u)" + std::to_string(k) + R"(", "module": "many"})";
     const Case cases[] = {
         {"unknown module",
          {parent(R"({"name": "u", "module": "ghost"})"), child},
@@ -286,6 +358,9 @@ TEST_F(DesignDataErrors, BadInstance)
                R"({"kind": "net", "name": "in", "width": 4, "port": "input", "init": 0})")}},
          "{dir}/child.json: item 'in': a connected port has its parent's start value, not an "
          "'init' of its own"},
+        {"more records than the limit in all",
+         {parent(instances), {"many", doc("many", counters)}},
+         "{dir}/top.json: item 'u262': over the limit of 262144 records in all"},
     };
     for (const Case& c : cases) expect_failure(c);
 }

@@ -44,6 +44,10 @@ private:
 
 class InverterPlan final : public kelv::BodyPlan {
 public:
+    void take(kelv::Budget& budget, const std::string& file, const std::string& item) const override
+    {
+        budget.take(kelv::Resource::records, 1, file, item);
+    }
     void build(kelv::BodyContext& context) const override
     {
         kiv_signal& in = context.item_signal("in");

@@ -49,6 +49,10 @@ TEST(ReadNetlist, RejectsWhatItCannotSimulate)
          "item 'cell': cell type '$div' is not supported"},
         {"a module as a cell", [](json& n) { n["cells"]["cell"]["type"] = "leaf"; },
          "item 'cell': is an instance of 'leaf'; instances belong in 'instances'"},
+        {"a long cell type", [](json& n) { n["cells"]["cell"]["type"] = "$" + std::string(300, 't'); },
+         "item 'cell': cell type '$" + std::string(255, 't') + "...' (301 bytes) is not supported"},
+        {"an unknown parameter", [](json& n) { n["cells"]["cell"]["parameters"]["Y_WIDHT"] = 2; },
+         "item 'cell': unknown parameter 'Y_WIDHT'"},
         {"a missing parameter",
          [](json& n) {
              n["cells"]["cell"] = {{"type", "$dff"},
@@ -94,6 +98,17 @@ TEST(ReadNetlist, RejectsWhatItCannotSimulate)
              n["cells"]["cell"]["connections"]["A"] = {2, "q"};
          },
          "item 'cell': connection 'A' holds \"q\", which is no bit"},
+        {"a list in a list in a run",
+         [](json& n) {
+             n["cells"]["cell"]["connections"]["A"] = {2, {{{3}}, 1}};
+         },
+         "item 'cell': connection 'A' holds [[...],1], which is no run of bits"},
+        {"more connected bits than the limit in all",
+         [](json& n) {
+             n["cells"]["cell"]["parameters"].erase("A_WIDTH");
+             n["cells"]["cell"]["connections"]["A"] = {{2, 1 << 20}};
+         },
+         "item 'cell': over the limit of 1048576 bits of netlist connections in all"},
         {"a dangling input",
          [](json& n) {
              n["cells"]["cell"]["connections"]["B"] = {4, 99};

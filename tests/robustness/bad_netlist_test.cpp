@@ -15,9 +15,7 @@
 namespace {
 
 using nlohmann::json;
-
-const std::string core_file =
-    robustness::design_folder + "/m_00000000000930859154_2725559894.didat";  // alu_core
+using robustness::core_file;
 
 // The names of the cells of `type`, in name order.
 std::vector<std::string> cells_of(const json& cells, const std::string& type)

@@ -25,13 +25,13 @@ using namespace robustness;
 
 std::string text_of(const DesignCopy& copy, const std::string& file)
 {
-    std::ifstream in(copy.path(file), std::ios::binary);
+    std::ifstream in(copy.folder() / file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void write(const DesignCopy& copy, const std::string& file, const std::string& text)
 {
-    std::ofstream(copy.path(file), std::ios::binary) << text;
+    std::ofstream(copy.folder() / file, std::ios::binary) << text;
 }
 
 // Changes the document of `file` by `change`.
@@ -93,34 +93,34 @@ TEST(HostileDesignData, StopsTheProgramWithOneLineNamingTheFile)
          core_file},
         {"a FIFO",
          [](const DesignCopy& copy) {
-             fs::remove(copy.path(core_file));
-             mkfifo(copy.path(core_file).c_str(), 0600);
+             fs::remove(copy.folder() / core_file);
+             mkfifo((copy.folder() / core_file).c_str(), 0600);
              return "is not a regular file";
          },
          core_file},
         {"a link to /dev/zero",
          [](const DesignCopy& copy) {
-             fs::remove(copy.path(core_file));
-             fs::create_symlink("/dev/zero", copy.path(core_file));
+             fs::remove(copy.folder() / core_file);
+             fs::create_symlink("/dev/zero", copy.folder() / core_file);
              return "is not a regular file";
          },
          core_file},
         {"a file past the size limit (sparse)",
          [](const DesignCopy& copy) {
-             fs::resize_file(copy.path(core_file), 5u << 20);
+             fs::resize_file(copy.folder() / core_file, 5u << 20);
              return "is larger than the limit of 4194304 bytes";
          },
          core_file},
         {"a NUL byte and garbage after the document",
          [](const DesignCopy& copy) {
-             const std::size_t size = fs::file_size(copy.path(core_file));
-             std::ofstream(copy.path(core_file), std::ios::binary | std::ios::app) << std::string("\0}{garbage", 10);
+             const std::size_t size = fs::file_size(copy.folder() / core_file);
+             std::ofstream(copy.folder() / core_file, std::ios::binary | std::ios::app) << std::string("\0}{garbage", 10);
              return "malformed JSON: a NUL byte at offset " + std::to_string(size);
          },
          core_file},
         {"a second document",
          [](const DesignCopy& copy) {
-             std::ofstream(copy.path(core_file), std::ios::app) << "\n{}";
+             std::ofstream(copy.folder() / core_file, std::ios::app) << "\n{}";
              return "unexpected '{'; expected end of input";
          },
          core_file},
@@ -211,7 +211,7 @@ TEST(HostileDesignData, StopsTheProgramWithOneLineNamingTheFile)
         if (c.needs_address_space_cap && !caps_address_space()) continue;  // a sanitizer build
         const DesignCopy copy;
         const std::string error = c.alter(copy);
-        const ProgramRun run = run_program(copy.folder(), "", c.limits);
+        const ProgramRun run = run_program(copy.folder().string(), "", Stdout::kept, c.limits);
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");

@@ -5,14 +5,15 @@
 #include <cstdint>
 
 #include "kiv.h"
+#include "kiv_pair_rules.h"
 
 namespace kelv {
 
 // Word pairs needed for `width` bits.
 inline constexpr uint32_t pairs_for(uint32_t width) { return (width + 31) / 32; }
 
-// Mask of the low `n` bits, n from 0 to 32.
-inline constexpr uint32_t low_mask(uint32_t n) { return n >= 32 ? ~0u : (1u << n) - 1u; }
+// Mask of the low `n` bits, n from 0 to 32 (the interface's rule).
+using kiv::low_mask;
 
 // The `n` (1 to 32) bits of `v` from bit `bit` up, in the low bits of one
 // pair. Reads the next pair only when the bits reach into it.

@@ -1,4 +1,4 @@
-// kiv_run_simulation: read the design data, elaborate, simulate.
+// The run: read the design data, elaborate, simulate.
 #include "run.h"
 
 #include <exception>
@@ -9,7 +9,6 @@
 #include "counters.h"
 #include "design.h"
 #include "elaborate.h"
-#include "kiv.h"
 #include "notes.h"
 #include "output.h"
 #include "registry.h"
@@ -52,12 +51,8 @@ void release_design()
     current.reset();
 }
 
-}  // namespace kelv
-
-int kiv_run_simulation(int, char**)
+int run_design()
 {
-    kelv::count(kelv::Counter::kernel_calls);
-    using namespace kelv;
     release_design();
     current = std::make_unique<Design>();
     try {
@@ -81,3 +76,5 @@ int kiv_run_simulation(int, char**)
     note_counters();
     return status;
 }
+
+}  // namespace kelv

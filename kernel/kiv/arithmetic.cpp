@@ -1,4 +1,4 @@
-// Arithmetic and comparison entry points of module code: operands and
+// Arithmetic: the arithmetic and comparisons of module code, operands and
 // results of the given widths, read as signed (or, for the unsigned
 // difference, unsigned) values.
 #include "counters.h"

@@ -1,5 +1,5 @@
-// Array element entry points of module code: the storage range of an
-// element, for a write, and the read of an element.
+// Arrays: the storage range of an array element, for a write, and the read
+// of an element.
 #include <algorithm>
 
 #include "counters.h"

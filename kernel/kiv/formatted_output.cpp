@@ -1,5 +1,5 @@
-// Formatted output entry points of module code: a display statement's line
-// on standard output, and the same text formatted into a register.
+// Formatted output: a display statement's line on standard output, and the
+// same text formatted into a register.
 #include <algorithm>
 #include <cstdarg>
 #include <string>

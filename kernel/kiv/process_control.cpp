@@ -18,10 +18,3 @@ int kiv_process_wait(kiv_process_block* process, uint64_t delay)
     kelv::scheduler.wake_after(*process->impl, delay);
     return 0;
 }
-
-int kiv_vlog_finish(int level)
-{
-    kelv::count(kelv::Counter::kernel_calls);
-    kelv::scheduler.finish(level);
-    return 0;
-}

@@ -1,4 +1,4 @@
-// Task calls: invocations, their stacking, and the wait points of tasks.
+// Tasks: invocations, their stacking, and the wait points of tasks.
 #include "counters.h"
 #include "kiv.h"
 #include "task.h"

@@ -1,13 +1,40 @@
-// Concatenation and indexed part-select entry points of module code.
+// Values: the blocking and non-blocking assignments of module code, and its
+// concatenations and indexed part-selects.
 #include <algorithm>
 #include <cstdarg>
+#include <string>
 
 #include "counters.h"
 #include "descriptors.h"
 #include "fourstate/select.h"
 #include "kiv.h"
+#include "scheduler.h"
+#include "signals.h"
 
 namespace fs = kelv::fourstate;
+
+void kiv_vlogvar_assign_value(kiv_var* var, const kiv_pair* value, int, int offset, int count)
+{
+    kelv::count(kelv::Counter::kernel_calls);
+    if (offset < 0 || count <= 0) return;
+    kelv::update(*var->signal, value, 0, static_cast<uint32_t>(offset),
+                 static_cast<uint32_t>(count));
+}
+
+void kiv_vlogvar_wait_assign_value(kiv_var* var, const kiv_pair* value, int, int offset, int count,
+                                   int64_t delay)
+{
+    kelv::count(kelv::Counter::kernel_calls);
+    if (delay != 0) {
+        const kelv::SourceLocation& at = kelv::current_location;
+        kelv::scheduler.fail(std::string(at.path ? at.path : "?") + ":" + std::to_string(at.line) +
+                             ": non-blocking assignment with a delay is not supported");
+        return;
+    }
+    if (offset < 0 || count <= 0) return;
+    kelv::scheduler.defer_update(*var->signal, value, static_cast<uint32_t>(offset),
+                                 static_cast<uint32_t>(count));
+}
 
 kiv_pair* kiv_vlogtype_concat(kiv_pair* result, int width, int, int parts, ...)
 {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "check.h"
 #include "kiv.h"
 #include "kiv_pair_rules.h"
 
@@ -19,6 +20,7 @@ using kiv::low_mask;
 // pair. Reads the next pair only when the bits reach into it.
 inline kiv_pair bits_at(const kiv_pair* v, uint32_t bit, uint32_t n)
 {
+    KELV_ASSERT(n - 1 < 32);
     const uint32_t index = bit / 32;
     const uint32_t shift = bit % 32;
     kiv_pair w{v[index].value >> shift, v[index].unknown >> shift};
@@ -28,6 +30,15 @@ inline kiv_pair bits_at(const kiv_pair* v, uint32_t bit, uint32_t n)
     }
     const uint32_t mask = low_mask(n);
     return {w.value & mask, w.unknown & mask};
+}
+
+// Whether the bits of the `width`-bit value `v` above its width are 0 in
+// both words, as in every value the kernel stores or is handed.
+inline bool upper_bits_clear(const kiv_pair* v, uint32_t width)
+{
+    if (width % 32 == 0) return true;
+    const kiv_pair top = v[width / 32];
+    return ((top.value | top.unknown) & ~low_mask(width % 32)) == 0;
 }
 
 // Copies `count` bits of `src`, from bit `src_bit` up, into `dst` from bit

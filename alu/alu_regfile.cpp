@@ -13,6 +13,7 @@
 #include "kiv.h"
 #include "kiv_forms.h"
 #include "kiv_inline.h"
+#include "kiv_module.h"
 #include "layout/alu_regfile.h"
 
 namespace alu_regfile {
@@ -46,17 +47,14 @@ constexpr unsigned status_unmapped = 3;
 // Resume point of the always blocks: just after their event control.
 constexpr uint32_t after_event = 1;
 
-void line(int source_line) { kiv_set_current_line(source_line, ng0); }
-
-const kiv_pair* value(kiv_instance* inst, kiv_at<kiv_var> variable)
-{
-    return kiv_rec(inst, variable)->value;
-}
+constexpr auto line = kiv::line<ng0>;
+using kiv::value;
+using kiv::var;
 
 // Blocking write of a whole variable of `width` bits.
 void assign(kiv_instance* inst, kiv_at<kiv_var> variable, const kiv_pair* v, int width)
 {
-    kiv::assign(kiv_rec(inst, variable), v, width);
+    kiv::assign(var(inst, variable), v, width);
 }
 
 kiv_pair st_confirm2() { return kiv::signed_add(number(2), number(1)); }
@@ -66,7 +64,7 @@ void fill(kiv_instance* inst, kiv_at<kiv_var> bank, int source_line, unsigned in
           unsigned byte)
 {
     line(source_line);
-    kiv::element_write(kiv_rec(inst, bank), number(byte), number(index));
+    kiv::element_write(var(inst, bank), number(byte), number(index));
 }
 
 // state <= v: a non-blocking write, stored at the end of the time step.
@@ -119,7 +117,7 @@ void take_offset(kiv_instance* inst, unsigned base)
 // rdata_reg = bank[index], indexed by an 8-bit register.
 void read_bank(kiv_instance* inst, kiv_at<kiv_var> bank, kiv_at<kiv_var> index)
 {
-    const kiv_var* array = kiv_rec(inst, bank);
+    const kiv_var* array = var(inst, bank);
     kiv_pair byte;
     kiv_vlog_generic_get_array_select_value(&byte, 8, array->value, array->element,
                                             array->array, 2, 1, value(inst, index), 8, 2);

@@ -13,10 +13,10 @@ namespace task_forms {
 
 // A call from a process, up to its call point: create the invocation, make it
 // the process's current one and assign the task's 32-bit input.
-inline void start_call(kiv_instance* t, kiv_process_block* self, kiv_task_scope* scope,
+inline void start_call(kiv_instance* inst, kiv_process_block* self, kiv_task_scope* scope,
                        kiv_var* input, const kiv_pair* argument)
 {
-    kiv_invocation* const inv = kiv_create_subprogram_invocation(self, 0, t, scope, 0, nullptr);
+    kiv_invocation* const inv = kiv_create_subprogram_invocation(self, 0, inst, scope, 0, nullptr);
     kiv_vlog_subprogram_pushinvocation(scope, inv);
     kiv::assign(input, argument, 32);
 }
@@ -25,43 +25,43 @@ inline void start_call(kiv_instance* t, kiv_process_block* self, kiv_task_scope*
 // current invocation. True when the task has finished and the call is taken
 // down; false when it has suspended (any non-zero result), in which case the
 // process has `call_point` as its resume point and must return to the kernel.
-inline bool call_from_process(kiv_instance* t, kiv_process_block* self, kiv_task_scope* scope,
+inline bool call_from_process(kiv_instance* inst, kiv_process_block* self, kiv_task_scope* scope,
                               uint32_t call_point)
 {
     kiv_invocation* const inv = self->current;
-    if ((*inv->task->slot)(t, inv) != 0) {
+    if ((*inv->task->slot)(inst, inv) != 0) {
         self->resume = call_point;
         return false;
     }
     kiv_vlog_subprogram_popinvocation(scope);
-    kiv_delete_subprogram_invocation(scope, self->current, t, self, nullptr);
+    kiv_delete_subprogram_invocation(scope, self->current, inst, self, nullptr);
     return true;
 }
 
 // A call from a task, up to its call point: record where the caller goes on
 // after the call (`after_call`), then create, push and assign the input.
-inline void start_nested_call(kiv_instance* t, kiv_invocation* own, kiv_task_scope* scope,
+inline void start_nested_call(kiv_instance* inst, kiv_invocation* own, kiv_task_scope* scope,
                               kiv_var* input, const kiv_pair* argument, uint32_t after_call)
 {
     kiv_vlog_subprograminvocation_setJumpstate(own, own->process, after_call);
     kiv_invocation* const nested =
-        kiv_create_subprogram_invocation(own->process, 0, t, scope, 0, own);
+        kiv_create_subprogram_invocation(own->process, 0, inst, scope, 0, own);
     kiv_vlog_subprogram_pushinvocation(scope, nested);
     kiv::assign(input, argument, 32);
 }
 
 // The call point of a call from a task: the called task function's result.
-inline int32_t call_nested(kiv_instance* t, kiv_invocation* own)
+inline int32_t call_nested(kiv_instance* inst, kiv_invocation* own)
 {
     kiv_invocation* const nested = own->nested;
-    return (*nested->task->slot)(t, nested);
+    return (*nested->task->slot)(inst, nested);
 }
 
 // Takes down a call from a task once the called task has finished.
-inline void end_nested_call(kiv_instance* t, kiv_invocation* own, kiv_task_scope* scope)
+inline void end_nested_call(kiv_instance* inst, kiv_invocation* own, kiv_task_scope* scope)
 {
     kiv_vlog_subprogram_popinvocation(scope);
-    kiv_delete_subprogram_invocation(scope, own->nested, t, own->process, own);
+    kiv_delete_subprogram_invocation(scope, own->nested, inst, own->process, own);
 }
 
 // Event control k of a task: arm wait point k, continue at `resume` when it

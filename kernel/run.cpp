@@ -1,4 +1,4 @@
-// kiv_run_simulation: read the design data, elaborate, simulate.
+// The run: read the design data, elaborate, simulate.
 #include "run.h"
 
 #include <cstring>
@@ -10,7 +10,6 @@
 #include "counters.h"
 #include "design.h"
 #include "elaborate.h"
-#include "kiv.h"
 #include "notes.h"
 #include "output.h"
 #include "registry.h"
@@ -53,12 +52,8 @@ void release_design()
     current.reset();
 }
 
-}  // namespace kelv
-
-int kiv_run_simulation(int, char**)
+int run_design()
 {
-    kelv::count(kelv::Counter::kernel_calls);
-    using namespace kelv;
     release_design();
     current = std::make_unique<Design>();
     hold_closed_output();
@@ -87,3 +82,5 @@ int kiv_run_simulation(int, char**)
     }
     return status;
 }
+
+}  // namespace kelv

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "kiv.h"
 
 struct kiv_process;
@@ -83,6 +84,7 @@ void changed(kiv_signal& signal, kiv_pair before);
 // leave the value as it was.
 inline void update_whole(kiv_signal& signal, kiv_pair value)
 {
+    KELV_ASSERT(signal.pairs == 1);
     const uint32_t mask = signal.first_pair_mask;
     const kiv_pair before = signal.value[0];
     const kiv_pair after{value.value & mask, value.unknown & mask};

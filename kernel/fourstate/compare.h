@@ -56,11 +56,9 @@ inline kiv_pair less(ConstVec x, ConstVec y)
     const detail::Operands o(x, y);
     if (!o.one_pair()) return detail::less_pairs(o);
     const kiv_pair a = extended_word(o.a), b = extended_word(o.b);
+    if (!o.a.is_signed) return kiv::unsigned_less(a, b);
     if (a.unknown | b.unknown) return kiv::x;
-    const bool is_less = o.a.is_signed
-                             ? static_cast<int32_t>(a.value) < static_cast<int32_t>(b.value)
-                             : a.value < b.value;
-    return is_less ? kiv::one : kiv::zero;
+    return static_cast<int32_t>(a.value) < static_cast<int32_t>(b.value) ? kiv::one : kiv::zero;
 }
 
 inline kiv_pair less_equal(ConstVec a, ConstVec b) { return kiv::logical_not(less(b, a)); }

@@ -9,7 +9,7 @@
 
 #include "bits.h"
 #include "kiv.h"
-#include "kiv_inline.h"
+#include "kiv_pair_rules.h"
 
 namespace kelv::fourstate {
 

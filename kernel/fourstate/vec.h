@@ -16,8 +16,9 @@
 #include <cstdint>
 
 #include "bits.h"
+#include "check.h"
 #include "kiv.h"
-#include "kiv_inline.h"
+#include "kiv_pair_rules.h"
 
 namespace kelv::fourstate {
 
@@ -80,6 +81,7 @@ inline kiv_pair extended_pair(ConstVec a, uint64_t i)
 // signedness: the fast path of pair 0.
 inline kiv_pair extended_word(ConstVec a)
 {
+    KELV_ASSERT(a.width - 1 < 32 && upper_bits_clear(a.p, a.width));
     if (!a.is_signed) return a.p[0];
     const uint32_t up = 32 - a.width;
     const auto extend = [up](uint32_t w) {
@@ -91,6 +93,7 @@ inline kiv_pair extended_word(ConstVec a)
 // Whether any bit of `a` is x or z.
 inline bool has_unknown(ConstVec a)
 {
+    KELV_ASSERT(upper_bits_clear(a.p, a.width));
     if (a.width - 1 < 32) return a.p[0].unknown != 0;
     for (uint32_t i = 0; i < pairs_for(a.width); ++i)
         if (a.p[i].unknown != 0) return true;

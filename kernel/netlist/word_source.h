@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kiv.h"
-#include "kiv_inline.h"
+#include "kiv_pair_rules.h"
 #include "netlist/plan.h"
 
 namespace kelv::netlist {

@@ -16,11 +16,11 @@ const kiv_pair* element_value(const Payload& v) { return v.data(); }
 
 // Writes element i of `array` for i = 0 to 999 from `values[i]`.
 template <class Values>
-void write_all(kiv_instance* t, kiv_at<kiv_var> array, const Values& values)
+void write_all(kiv_instance* inst, kiv_at<kiv_var> array, const Values& values)
 {
     for (uint32_t i = 0; i < 1000; ++i) {
         const kiv_pair index{i, 0};
-        kiv::element_write(kiv_rec(t, array), element_value(values[i]), &index);
+        kiv::element_write(kiv_rec(inst, array), element_value(values[i]), &index);
     }
 }
 
@@ -47,16 +47,16 @@ using test_tables::current;
 const kiv_pair ng35[1] = {{9, 0}};
 const kiv_pair ng37[1] = {{10, 0}};
 
-void Initial_1_0(kiv_instance* t)
+void Initial_1_0(kiv_instance* inst)
 {
-    test_tables::write_all(t, L::exp_header, current->exp_header);
-    test_tables::write_all(t, L::exp_payload, current->exp_payload);
+    test_tables::write_all(inst, L::exp_header, current->exp_header);
+    test_tables::write_all(inst, L::exp_payload, current->exp_payload);
 }
 
-void Initial_1_1(kiv_instance* t)
+void Initial_1_1(kiv_instance* inst)
 {
-    test_tables::write_all(t, L::instr_header, current->instr_header);
-    test_tables::write_all(t, L::instr_payload, current->instr_payload);
+    test_tables::write_all(inst, L::instr_header, current->instr_header);
+    test_tables::write_all(inst, L::instr_payload, current->instr_payload);
 }
 
 }  // namespace alu_test

@@ -71,9 +71,9 @@ std::string arrays_text(const TableBlock& block)
 
 std::string function_text(const TableBlock& block, const BlockConstants& numbers)
 {
-    std::string text = "void " + std::string(block.function) + "(kiv_instance* t)\n{\n";
+    std::string text = "void " + std::string(block.function) + "(kiv_instance* inst)\n{\n";
     for (std::string_view array : written_arrays(block))
-        text += "    kiv_var* const " + std::string(array) + " = kiv_rec(t, alu_test_layout::" +
+        text += "    kiv_var* const " + std::string(array) + " = kiv_rec(inst, alu_test_layout::" +
                 std::string(array) + ");\n";
     const std::string path = name(numbers.path);
     text += "\n    kiv_set_current_line(" + std::to_string(block_line) + ", " + path + ");\n";
@@ -102,7 +102,7 @@ ModuleCode module_code(const TableBlock& expected, const TableBlock& instruction
                   "namespace alu_test {\n\n";
     for (const TableBlock* block : {&expected, &instructions})
         code.header += "// Fills " + arrays_text(*block) + " from " + std::string(block->path) +
-                       ".\nvoid " + std::string(block->function) + "(kiv_instance* t);\n\n";
+                       ".\nvoid " + std::string(block->function) + "(kiv_instance* inst);\n\n";
     code.header += "// Index constants that also serve as the reset sequence's repeat counts.\n"
                    "extern const kiv_pair " + shared + ";\n\n"
                    "}  // namespace alu_test\n\n#endif  // ALU_TEST_TABLES_H\n";

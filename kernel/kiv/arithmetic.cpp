@@ -1,6 +1,8 @@
-// Arithmetic and comparison entry points of module code: operands and
+// Arithmetic: the arithmetic and comparisons of module code, operands and
 // results of the given widths, read as signed (or, for the unsigned
 // difference, unsigned) values.
+#include "bits.h"
+#include "check.h"
 #include "counters.h"
 #include "fourstate/arith.h"
 #include "fourstate/compare.h"
@@ -10,10 +12,15 @@ namespace fs = kelv::fourstate;
 
 namespace {
 
-fs::Vec result(kiv_pair* r, int width) { return {r, static_cast<uint32_t>(width)}; }
+fs::Vec result(kiv_pair* r, int width)
+{
+    KELV_ASSERT(r && width > 0);
+    return {r, static_cast<uint32_t>(width)};
+}
 
 fs::ConstVec operand(const kiv_pair* a, int width, bool is_signed = true)
 {
+    KELV_ASSERT(a && width > 0 && kelv::upper_bits_clear(a, static_cast<uint32_t>(width)));
     return {a, static_cast<uint32_t>(width), is_signed};
 }
 

@@ -1,8 +1,7 @@
-// Start-up and registration entry points.
-#include <memory>
+// Start-up and registration: what module code registers, and the run.
+#include <string>
 
 #include "counters.h"
-#include "design.h"
 #include "kiv.h"
 #include "registry.h"
 #include "run.h"
@@ -77,4 +76,10 @@ void kiv_register_tops(const char* name)
         registry.misuse("top-level module registered without a name");
     else
         registry.tops.emplace_back(name);
+}
+
+int kiv_run_simulation(int, char**)
+{
+    kelv::count(kelv::Counter::kernel_calls);
+    return kelv::run_design();
 }

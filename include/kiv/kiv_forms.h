@@ -4,6 +4,7 @@
 #define KIV_FORMS_H
 
 #include "kiv.h"
+#include "kiv_pair_rules.h"
 
 namespace kiv {
 
@@ -80,7 +81,7 @@ inline kiv_pair signed_equal(const kiv_pair* a, const kiv_pair* b)
 // buffer from the source, masked to the width, and hand it to the net.
 inline void drive(kiv_driver* driver, const kiv_pair* source, int width)
 {
-    const uint32_t mask = width >= 32 ? ~0u : ((1u << width) - 1u);
+    const uint32_t mask = low_mask(static_cast<uint32_t>(width));
     kiv_pair* buffer = driver->buffer->value;
     buffer[0] = kiv_pair{0, 0};
     buffer[0].value |= source[0].value & mask;

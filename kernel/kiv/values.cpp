@@ -1,17 +1,60 @@
-// Concatenation and indexed part-select entry points of module code.
+// Values: the blocking and non-blocking assignments of module code, and its
+// concatenations and indexed part-selects.
 #include <algorithm>
 #include <cstdarg>
+#include <string>
 
+#include "check.h"
 #include "counters.h"
 #include "descriptors.h"
 #include "fourstate/select.h"
 #include "kiv.h"
+#include "scheduler.h"
+#include "signals.h"
 
 namespace fs = kelv::fourstate;
+
+namespace {
+
+// The contract of an assignment: a variable record as the kernel laid it
+// out, a value, and bits offset .. offset + count - 1 within the variable.
+void check_assignment(const kiv_var* var, const kiv_pair* value, int offset, int count)
+{
+    KELV_ASSERT(var && var->signal && var->value == var->signal->value && value);
+    KELV_ASSERT(offset >= 0 && count > 0 && int64_t{offset} + count <= var->signal->width);
+}
+
+}  // namespace
+
+void kiv_vlogvar_assign_value(kiv_var* var, const kiv_pair* value, int, int offset, int count)
+{
+    kelv::count(kelv::Counter::kernel_calls);
+    check_assignment(var, value, offset, count);
+    if (offset < 0 || count <= 0) return;
+    kelv::update(*var->signal, value, 0, static_cast<uint32_t>(offset),
+                 static_cast<uint32_t>(count));
+}
+
+void kiv_vlogvar_wait_assign_value(kiv_var* var, const kiv_pair* value, int, int offset, int count,
+                                   int64_t delay)
+{
+    kelv::count(kelv::Counter::kernel_calls);
+    check_assignment(var, value, offset, count);
+    if (delay != 0) {
+        const kelv::SourceLocation& at = kelv::current_location;
+        kelv::scheduler.fail(std::string(at.path ? at.path : "?") + ":" + std::to_string(at.line) +
+                             ": non-blocking assignment with a delay is not supported");
+        return;
+    }
+    if (offset < 0 || count <= 0) return;
+    kelv::scheduler.defer_update(*var->signal, value, static_cast<uint32_t>(offset),
+                                 static_cast<uint32_t>(count));
+}
 
 kiv_pair* kiv_vlogtype_concat(kiv_pair* result, int width, int, int parts, ...)
 {
     kelv::count(kelv::Counter::kernel_calls);
+    KELV_ASSERT(result && width > 0 && parts > 0);
     const uint32_t w = static_cast<uint32_t>(width);
     for (uint32_t i = 0; i < kelv::pairs_for(w); ++i) result[i] = kiv::zero;
 
@@ -21,8 +64,10 @@ kiv_pair* kiv_vlogtype_concat(kiv_pair* result, int width, int, int parts, ...)
     va_copy(sizing, args);
     uint64_t top = 0;  // the concatenation's width: its first part ends there
     for (int i = 0; i < parts; ++i) {
-        va_arg(sizing, const kiv_pair*);
-        top += static_cast<uint32_t>(va_arg(sizing, int));
+        const kiv_pair* part = va_arg(sizing, const kiv_pair*);
+        const int part_width = va_arg(sizing, int);
+        KELV_ASSERT(part && part_width > 0);
+        top += static_cast<uint32_t>(part_width);
     }
     va_end(sizing);
 
@@ -45,6 +90,8 @@ void kiv_vlog_get_indexed_partselect(kiv_pair* result, int result_width, const k
                                      int ascending)
 {
     kelv::count(kelv::Counter::kernel_calls);
+    KELV_ASSERT(result && result_width > 0 && source && source_element);
+    KELV_ASSERT(base && base_width > 0 && width && width_width > 0);
     const uint32_t rw = static_cast<uint32_t>(result_width);
     const fs::ConstVec b{base, static_cast<uint32_t>(base_width), base_kind == 1};
     const fs::ConstVec w{width, static_cast<uint32_t>(width_width), width_kind == 1};

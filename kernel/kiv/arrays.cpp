@@ -1,7 +1,8 @@
-// Array element entry points of module code: the storage range of an
-// element, for a write, and the read of an element.
+// Arrays: the storage range of an array element, for a write, and the read
+// of an element.
 #include <algorithm>
 
+#include "check.h"
 #include "counters.h"
 #include "descriptors.h"
 #include "fourstate/select.h"
@@ -17,6 +18,7 @@ namespace {
 int64_t element_position(const kiv_array_desc* array, const kiv_pair* index, int index_width,
                          int index_kind)
 {
+    KELV_ASSERT(array && index && index_width > 0);
     const fs::ConstVec i{index, static_cast<uint32_t>(index_width), index_kind == 1};
     if (fs::has_unknown(i)) return -1;
     const int64_t value = fs::to_int(i);
@@ -34,6 +36,7 @@ void kiv_vlog_generic_convert_array_indices(kiv_pair* high, kiv_pair* low,
                                             int index_kind)
 {
     kelv::count(kelv::Counter::kernel_calls);
+    KELV_ASSERT(high && low && element && element->width > 0);
     const int64_t position = element_position(array, index, index_width, index_kind);
     if (position < 0) {
         kelv::fill_x(high, 32);
@@ -53,6 +56,8 @@ void kiv_vlog_generic_get_array_select_value(kiv_pair* result, int element_width
                                              int index_kind)
 {
     kelv::count(kelv::Counter::kernel_calls);
+    KELV_ASSERT(result && array_value && element &&
+                element_width == static_cast<int64_t>(element->width));
     const uint32_t width = static_cast<uint32_t>(element_width);
     const int64_t position = element_position(array, index, index_width, index_kind);
     if (position < 0) return kelv::fill_x(result, width);

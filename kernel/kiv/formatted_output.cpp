@@ -1,10 +1,11 @@
-// Formatted output entry points of module code: a display statement's line
-// on standard output, and the same text formatted into a register.
+// Formatted output: a display statement's line on standard output, and the
+// same text formatted into a register.
 #include <algorithm>
 #include <cstdarg>
 #include <string>
 
 #include "bits.h"
+#include "check.h"
 #include "counters.h"
 #include "format/display_format.h"
 #include "kiv.h"
@@ -16,6 +17,7 @@ namespace {
 // reused, so a call allocates only when it is longer than every one before.
 const std::string& formatted(const char* format, int count, std::va_list& args)
 {
+    KELV_ASSERT(format && count >= 1);
     static std::string text;
     text.clear();
     kelv::DisplayArguments arguments(args, count - 1);
@@ -51,6 +53,7 @@ kiv_pair* kiv_vlogfile_sformat_isreg(kiv_pair* result, int result_width, const c
                                      int, int count, kiv_instance* inst, ...)
 {
     kelv::count(kelv::Counter::kernel_calls);
+    KELV_ASSERT(result && result_width > 0);
     va_list args;
     va_start(args, inst);
     store_text(result, static_cast<uint32_t>(result_width), formatted(format, count, args));

@@ -1,5 +1,6 @@
 // Process control and time: the entry points that module code calls around
 // its statements and waits.
+#include "check.h"
 #include "counters.h"
 #include "kiv.h"
 #include "processes.h"
@@ -8,6 +9,7 @@
 int kiv_set_current_line(int line, const char* path)
 {
     kelv::count(kelv::Counter::kernel_calls);
+    KELV_ASSERT(path && line > 0);
     kelv::current_location = {line, path};
     return 0;
 }
@@ -15,13 +17,7 @@ int kiv_set_current_line(int line, const char* path)
 int kiv_process_wait(kiv_process_block* process, uint64_t delay)
 {
     kelv::count(kelv::Counter::kernel_calls);
+    KELV_ASSERT(process && process->impl);
     kelv::scheduler.wake_after(*process->impl, delay);
-    return 0;
-}
-
-int kiv_vlog_finish(int level)
-{
-    kelv::count(kelv::Counter::kernel_calls);
-    kelv::scheduler.finish(level);
     return 0;
 }

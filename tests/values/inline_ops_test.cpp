@@ -1,6 +1,6 @@
-// The four-state operations that module code performs itself
-// (sim/kiv_inline.h), over the one-bit operands 0, 1, x and z and the wider
-// operands that the module code hands them.
+// The four-state operations that module code performs itself (kiv_inline.h),
+// over the one-bit operands 0, 1, x and z and the wider operands that the
+// module code hands them.
 #include <gtest/gtest.h>
 
 #include <string>

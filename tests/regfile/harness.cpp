@@ -44,7 +44,8 @@ void write(kiv_instance* inst, kiv_at<kiv_var> variable, Value v, int width)
 }
 
 // Quarter 4k: clk falls (k > 0). 4k + 1: sample the outputs, then apply the
-// inputs of event k. 4k + 2: clk rises, event k. 4k + 3: the late in_valid.
+// inputs of event k. 4k + 2: clk rises, event k, then the edge's in_addr.
+// 4k + 3: the late in_valid.
 // The resume point counts the quarters.
 void stimulus(kiv_instance* inst)
 {
@@ -66,11 +67,13 @@ void stimulus(kiv_instance* inst)
         const Segment& in = current->events[event];
         write(inst, HL::rst_n, in.rst_n, 1);
         write(inst, HL::in_valid, in.in_valid, 1);
-        write(inst, HL::in_addr, {in.in_addr, 0}, 8);
+        write(inst, HL::in_addr, {in.in_addr.value, in.in_addr.unknown}, 8);
         break;
     }
     case 2:
         write(inst, HL::clk, H, 1);
+        if (const auto& addr = current->events[event].edge_addr)
+            write(inst, HL::in_addr, {addr->value, addr->unknown}, 8);
         break;
     case 3:
         if (const auto& late = current->events[event].late_valid)

@@ -20,16 +20,26 @@ inline constexpr Value L{0, 0};
 inline constexpr Value H{1, 0};
 inline constexpr Value X{1, 1};
 
+// An 8-bit address, with unknown bits where `unknown` has them (x where
+// `value` has a 1, z where a 0).
+struct Address {
+    constexpr Address(uint8_t v, uint8_t u = 0) : value(v), unknown(u) {}
+    uint8_t value;
+    uint8_t unknown;
+};
+
 // `count` consecutive rising edges of clk ("events", numbered from 0) with
 // the same inputs. The inputs are applied a quarter period before each
 // edge; `late_valid`, when given, goes onto in_valid a quarter period after
-// it.
+// it; `edge_addr`, when given, goes onto in_addr in the event's own time
+// step, right after clk has risen.
 struct Segment {
     int count;
     Value rst_n;
     Value in_valid;
-    uint8_t in_addr;
+    Address in_addr;
     std::optional<Value> late_valid = {};
+    std::optional<Address> edge_addr = {};
 };
 
 struct Outputs {

@@ -68,6 +68,26 @@ const ReadCase read_cases[] = {
       {1, H, L, 0x00, H},
       {3, H, H, 0x00}},
      {{R + 5, 0x67, ok}}},
+    // in_valid x is no valid input: not for a capture, not for a confirmation.
+    {"UnknownValidCapturesNothing", {{1, H, L, 0x00}, {1, L, X, 0x35}, {8, H, X, 0x35}}, {}},
+    {"UnknownValidFailsTheFirstConfirmation",
+     {{1, H, L, 0x00}, {1, L, H, 0x35}, {2, H, H, 0x35}, {1, H, X, 0x35}, {5, H, H, 0x35}},
+     {{R + 6, 0xE8, ok}}},
+    // An address with an x bit is captured with it, so it never equals
+    // itself in a confirmation.
+    {"UnknownAddressBitIsNeverConfirmed",
+     {{1, H, L, 0x00}, {1, L, H, {0x35, 0x01}}, {8, H, H, {0x35, 0x01}}},
+     {}},
+    // 0x36 replaces 0x35 at the event that ends st_capture: the state
+    // register's write lands only after the block has run in st_capture
+    // once more and captured 0x36, which is then confirmed at once.
+    {"AddressChangedAtTheCaptureEvent",
+     {{1, H, L, 0x00},
+      {1, L, H, 0x35},
+      {1, H, H, 0x35},
+      {.count = 1, .rst_n = H, .in_valid = H, .in_addr = 0x35, .edge_addr = 0x36},
+      {6, H, H, 0x36}},
+     {{R + 4, 0xE7, ok}, {R + 8, 0xE7, ok}}},
     // state is x until the first reset, whatever rst_n is otherwise.
     {"NoAnswerBeforeTheFirstReset",
      {{3, H, H, 0x35}, {2, X, H, 0x35}, {1, L, H, 0x35}, {4, H, H, 0x35}},

@@ -1,4 +1,5 @@
-// Two full runs of the program print the same report, byte for byte.
+// The full run's report: every instruction passed, in order, and the same
+// report, byte for byte, on every run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,17 @@ std::string first_difference(const std::string& a, const std::string& b)
         if (a[i] == '\n') line = i + 1;
     const auto text = [&](const std::string& s) { return s.substr(line, s.find('\n', line) - line); };
     return "first run: \"" + text(a) + "\"\nsecond run: \"" + text(b) + "\"";
+}
+
+TEST(Program, ReportsEveryInstructionPassedInOrder)
+{
+    const robustness::ProgramRun run = robustness::run_program(PROGRAM_DIR);
+    std::string report;
+    for (int i = 0; i < 1000; ++i)
+        report += "[TEST PASSED] Instruction " + std::to_string(i) + " was checked correctly\n";
+    report += "Passing rate: 1000/1000\n";
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out == report) << first_difference(report, run.out);
 }
 
 TEST(Program, PrintsTheSameReportOnEveryRun)

@@ -2,6 +2,7 @@
 // the three kernel operations it calls, which records every call.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct Call {
     int line = 0;
     const char* path = nullptr;
     const kiv_pair* index = nullptr;
+    std::array<int, 4> fixed{};  // the conversion's 2, 1, index width and index kind
     const FakeArray* array = nullptr;
     const kiv_var* var = nullptr;
     int offset = 0, count = 0;
@@ -50,8 +52,8 @@ int kiv_set_current_line(int line, const char* path)
 }
 
 void kiv_vlog_generic_convert_array_indices(kiv_pair* high, kiv_pair* low, const kiv_elem_desc* element,
-                                            const kiv_array_desc* array, int, int, const kiv_pair* index,
-                                            int, int)
+                                            const kiv_array_desc* array, int dims, int one,
+                                            const kiv_pair* index, int index_width, int index_kind)
 {
     const auto* fake = reinterpret_cast<const FakeArray*>(array);
     EXPECT_EQ(reinterpret_cast<const char*>(element), &fake->element);
@@ -60,6 +62,7 @@ void kiv_vlog_generic_convert_array_indices(kiv_pair* high, kiv_pair* low, const
     *high = {low->value + fake->width - 1, unknown};
     Call call{Call::Kind::convert};
     call.index = index;
+    call.fixed = {dims, one, index_width, index_kind};
     call.array = fake;
     calls.push_back(call);
 }
@@ -119,6 +122,7 @@ protected:
             ASSERT_EQ(convert.kind, Call::Kind::convert) << "write " << w;
             EXPECT_EQ(convert.index->value, static_cast<uint32_t>(write.index)) << "write " << w;
             EXPECT_EQ(convert.index->unknown, 0u) << "write " << w;
+            EXPECT_EQ(convert.fixed, (std::array{2, 1, 32, 1})) << "write " << w;
             ASSERT_EQ(assign.kind, Call::Kind::assign) << "write " << w;
             EXPECT_EQ(assign.var, kiv_rec(instance(), array_at(write.array))) << "write " << w;
             EXPECT_EQ(assign.offset, write.index * write.value.width) << "write " << w;

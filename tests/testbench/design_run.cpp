@@ -12,17 +12,15 @@
 #include <stdexcept>
 
 #include "layout_digest.h"
-#include "processes.h"
-#include "scheduler.h"
-#include "signals.h"
 
 namespace fs = std::filesystem;
 
 namespace design_run {
 
-namespace {
-
 Outcome* recording = nullptr;
+AfterAssign after_assign;
+
+namespace {
 
 // Standard output or error sent to a file while it lives.
 class Redirect {
@@ -101,8 +99,8 @@ std::string read_file(const std::string& path)
     return text.str();
 }
 
-Outcome run(const std::vector<DesignFile>& files, const std::function<void()>& register_modules,
-            const std::vector<std::string>& tops)
+Outcome run_in_directory(const std::vector<DesignFile>& files, const std::function<int()>& body,
+                         const AfterAssign& hook)
 {
     Outcome outcome;
     RunDirectory dir;
@@ -114,22 +112,35 @@ Outcome run(const std::vector<DesignFile>& files, const std::function<void()>& r
         std::ofstream(file) << kelv::stamp_layout_digest(file.string(), f.json);
     }
 
-    char program[] = "testbench_tests";
-    char* argv[] = {program, nullptr};
     recording = &outcome;
+    after_assign = hook;
     {
         Redirect out(1, dir.path() / "stdout");
         Redirect err(2, dir.path() / "stderr");
-        kiv_init_design(1, argv);
-        kiv_register_min_prec_unit(-12);
-        register_modules();
-        for (const std::string& top : tops) kiv_register_tops(top.c_str());
-        outcome.status = kiv_run_simulation(1, argv);
+        outcome.status = body();
     }
     recording = nullptr;
+    after_assign = nullptr;
     outcome.out = read_file((dir.path() / "stdout").string());
     outcome.err = read_file((dir.path() / "stderr").string());
     return outcome;
+}
+
+Outcome run(const std::vector<DesignFile>& files, const std::function<void()>& register_modules,
+            const std::vector<std::string>& tops, const AfterAssign& hook)
+{
+    return run_in_directory(
+        files,
+        [&] {
+            char program[] = "testbench_tests";
+            char* argv[] = {program, nullptr};
+            kiv_init_design(1, argv);
+            kiv_register_min_prec_unit(-12);
+            register_modules();
+            for (const std::string& top : tops) kiv_register_tops(top.c_str());
+            return kiv_run_simulation(1, argv);
+        },
+        hook);
 }
 
 std::vector<int> reported_lines_without_statement(const Outcome& outcome, const std::string& source)
@@ -147,24 +158,3 @@ std::vector<int> reported_lines_without_statement(const Outcome& outcome, const 
 }
 
 }  // namespace design_run
-
-// The module code's calls of these two reach the kernel through here (the
-// tests link with --wrap), so each run records them.
-extern "C" int __real_kiv_set_current_line(int line, const char* path);
-extern "C" int __real_kiv_driver_vfirst_trans(kiv_driver* driver, int low, int high);
-
-extern "C" int __wrap_kiv_set_current_line(int line, const char* path)
-{
-    if (design_run::recording)
-        design_run::recording->lines.push_back({kelv::scheduler.now(), line, path});
-    return __real_kiv_set_current_line(line, path);
-}
-
-extern "C" int __wrap_kiv_driver_vfirst_trans(kiv_driver* driver, int low, int high)
-{
-    const int result = __real_kiv_driver_vfirst_trans(driver, low, high);
-    if (design_run::recording)
-        design_run::recording->transfers.push_back(
-            {kelv::scheduler.now(), driver->impl->net->name, driver->impl->net->value[0]});
-    return result;
-}

@@ -1,6 +1,7 @@
 // design_run.h - runs a design under the kernel in a directory of its own and
-// records what it did: standard output and error, every source location that
-// the module code reports, every net transfer it makes.
+// records what it did: standard output and error, every kernel operation that
+// the module code calls (kernel_calls.cpp), among them every source location
+// it reports and every net transfer it makes.
 #ifndef DESIGN_RUN_H
 #define DESIGN_RUN_H
 
@@ -25,13 +26,35 @@ struct Transfer {
     kiv_pair value;   // bits 31..0 of the driver's value
 };
 
+// One kernel operation as called: "name(argument, ...)" without the kiv_
+// prefix, then " -> " and what it gave (the result that module code uses,
+// or its output values). Records are named as the kernel knows them: a
+// variable, net or task by the last part of its hierarchical name, a process
+// block by its process function, an invocation as inv1, inv2, ... in the
+// order created, its wait point k as inv1.wp<k>, an instance record as inst,
+// array descriptors as elem16 and [0:999], a process or task table by its
+// first slot ([Initial_1_0 ...]); a value by its first word pair (0x5, or
+// 0x5/0x1 with unknown bits); an output argument, and a resume-point number
+// that module code hands on, as _.
+struct Call {
+    uint64_t time;  // picoseconds
+    std::string text;
+};
+
 struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
     std::vector<LineReport> lines;
     std::vector<Transfer> transfers;
+    // Every operation but the three with variadic arguments (display,
+    // formatting into a register, concatenation), whose work shows in `out`.
+    std::vector<Call> calls;
 };
+
+// Called after each blocking assignment of the run, with its variable
+// record: a test changes the design behind the module code's back there.
+using AfterAssign = std::function<void(kiv_var*)>;
 
 // One design-data file to lay out, under the module's registration name.
 struct DesignFile {
@@ -44,7 +67,23 @@ struct DesignFile {
 // kiv_init_design, `register_modules`, kiv_register_tops for each of `tops`
 // and kiv_run_simulation there.
 Outcome run(const std::vector<DesignFile>& files, const std::function<void()>& register_modules,
-            const std::vector<std::string>& tops);
+            const std::vector<std::string>& tops, const AfterAssign& after_assign = {});
+
+// Lays out `files` in a fresh working directory and runs `body` there, which
+// returns the outcome's status (for example the program's main).
+Outcome run_in_directory(const std::vector<DesignFile>& files, const std::function<int()>& body,
+                         const AfterAssign& after_assign = {});
+
+// A test's own entry among the calls of the run in progress.
+void note(std::string text);
+
+// Writes the low `width` bits of `value` into a variable, unrecorded.
+void set_variable(kiv_var* var, kiv_pair value, int width);
+
+// What the call recorder fills while a run is in progress (null between
+// runs), and the test's hook.
+extern Outcome* recording;
+extern AfterAssign after_assign;
 
 std::string read_file(const std::string& path);
 

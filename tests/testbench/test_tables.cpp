@@ -35,6 +35,13 @@ void Tables::set_instruction(int i, uint16_t header, const std::vector<uint16_t>
         p[k / 2].value |= static_cast<uint32_t>(words[k]) << (16 * (k % 2));
 }
 
+void Tables::set_unknown(int i, uint16_t header, const std::vector<uint16_t>& words)
+{
+    instr_header[i].unknown = header;
+    for (std::size_t k = 0; k < words.size(); ++k)
+        instr_payload[i][k / 2].unknown |= static_cast<uint32_t>(words[k]) << (16 * (k % 2));
+}
+
 void use(const Tables& tables) { current = &tables; }
 
 }  // namespace test_tables

@@ -21,6 +21,10 @@ struct Tables {
 
     // Instruction i: `header` and its payload words, word 0 first.
     void set_instruction(int i, uint16_t header, const std::vector<uint16_t>& words);
+
+    // Makes bits of instruction i unknown: x where its value bit is 1, z
+    // where it is 0.
+    void set_unknown(int i, uint16_t header, const std::vector<uint16_t>& words);
 };
 
 // The tables that the next run's table blocks write.

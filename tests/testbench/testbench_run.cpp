@@ -23,20 +23,21 @@ std::string testbench_design()
 
 }  // namespace
 
-Outcome run(const test_tables::Tables& tables, test_unit::Script unit)
+Outcome run(const test_tables::Tables& tables, test_unit::Script unit, const Hooks& hooks)
 {
     Outcome outcome;
     test_tables::use(tables);
     const std::vector<design_run::DesignFile> files{
         {"work_m_00000000002676194604_0592816393", testbench_design()},
         {test_unit::registration_name, design_run::read_file(TEST_UNIT_DESIGN)}};
-    static_cast<design_run::Outcome&>(outcome) =
-        design_run::run(files,
-                        [&] {
-                            test_unit::register_module(std::move(unit), outcome.unit);
-                            work_m_00000000002676194604_0592816393_init();
-                        },
-                        {"work_m_00000000002676194604_0592816393"});
+    static_cast<design_run::Outcome&>(outcome) = design_run::run(
+        files,
+        [&] {
+            test_unit::register_module(std::move(unit), outcome.unit);
+            work_m_00000000002676194604_0592816393_init();
+            if (hooks.tasks) kiv_register_subprogram_executes(hooks.tasks);
+        },
+        {"work_m_00000000002676194604_0592816393"}, hooks.after_assign);
     if (outcome.unit.stopped)
         ADD_FAILURE() << "the testbench did not end the run within " << test_unit::last_falling_edge
                       << " clock cycles";

@@ -22,7 +22,13 @@ struct Outcome : design_run::Outcome {
     test_unit::Recording unit;
 };
 
-Outcome run(const test_tables::Tables& tables, test_unit::Script unit);
+// What a test changes about a run behind the module code's back.
+struct Hooks {
+    design_run::AfterAssign after_assign;
+    const kiv_task_fn* tasks = nullptr;  // registered in place of the testbench's task table
+};
+
+Outcome run(const test_tables::Tables& tables, test_unit::Script unit, const Hooks& hooks = {});
 
 // Rising edge k of clk (k = 1, 2, ...) is at 20 k - 10 ns.
 constexpr uint64_t rising_edge_time(int k) { return (20ull * k - 10) * 1000; }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "signals.h"
 #include "testbench_run.h"
 
 namespace {
@@ -97,6 +98,34 @@ TEST(Clock, RisesEvery20nsFrom10nsAndReportsItsLine)
     EXPECT_EQ(per_time[20000], 2);
 }
 
+// clk made x or z behind the clock's back, right after its inversion at
+// 40 ns: every later inversion gives x.
+TEST(Clock, AnUnknownClockBecomesXAndStaysX)
+{
+    for (const kiv_pair unknown : {x, z}) {
+        SCOPED_TRACE(unknown.value ? "x" : "z");
+        int writes = 0;  // of clk: the sequence's at time 0, then one per inversion
+        const auto spoil = [&](kiv_var* var) {
+            if (var->signal->name != "alu_test.clk") return;
+            ++writes;
+            if (writes == 5) design_run::set_variable(var, unknown, 1);
+            if (writes == 9) kiv_vlog_finish(1);
+        };
+        const auto run =
+            testbench_run::run({}, test_unit::silent, {.after_assign = spoil, .tasks = {}});
+        std::vector<std::string> written;
+        for (const auto& c : run.calls)
+            if (c.text.starts_with("vlogvar_assign_value(clk, ")) written.push_back(c.text);
+        const auto write = [](const char* value) {
+            return "vlogvar_assign_value(clk, " + std::string(value) + ", 0, 0, 1)";
+        };
+        EXPECT_EQ(written,
+                  (std::vector<std::string>{write("0x0"), write("0x1"), write("0x0"), write("0x1"),
+                                            write("0x0"), write("0x1/0x1"), write("0x1/0x1"),
+                                            write("0x1/0x1"), write("0x1/0x1")}));
+    }
+}
+
 TEST(ResetAndStart, ResetFallsAt170nsRisesAt190nsTestStartsAt390ns)
 {
     const auto run = testbench_run::run({}, test_unit::silent);
@@ -149,6 +178,9 @@ TEST(InstructionBus, UnitSeesHeaderThenPayloadLenWordsThenIdleBus)
         uint16_t header;
         std::vector<uint16_t> words;  // those from payload_len on must not be sent
         int payload_len;
+        // Unknown bits of the header and the words, which the bus carries.
+        uint16_t header_unknown = 0;
+        std::vector<uint16_t> words_unknown = {};
     };
     std::vector<uint16_t> sixty_four;
     for (uint16_t k = 0; k < 63; ++k) sixty_four.push_back(0x100 + k);
@@ -157,11 +189,14 @@ TEST(InstructionBus, UnitSeesHeaderThenPayloadLenWordsThenIdleBus)
         {"no payload word", 0x0000, {0x0055}, 0},
         {"one payload word", 0x0501, {0x01BB, 0x0077}, 1},
         {"63 payload words", 0x093F, sixty_four, 63},
+        {"x and z bits above payload_len and in a word", 0xA501, {0x01B0}, 1, 0xF000, {0x000F}},
+        {"an unknown bit in payload_len", 0x0003, {0x0073, 0x0069, 0x00C6}, 0, 0x0002},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test_tables::Tables tables;
         tables.set_instruction(0, c.header, c.words);
+        tables.set_unknown(0, c.header_unknown, c.words_unknown);
         const auto run = testbench_run::run(tables, test_unit::silent);
 
         // Instruction 0 goes out from the 21st rising edge; the unit samples
@@ -174,11 +209,14 @@ TEST(InstructionBus, UnitSeesHeaderThenPayloadLenWordsThenIdleBus)
             if (s.falling_edge == header_edge) {
                 EXPECT_TRUE(same(s.valid, one));
                 EXPECT_TRUE(same(s.start, one));
-                EXPECT_TRUE(same(s.data, {c.header, 0}));
+                EXPECT_TRUE(same(s.data, {c.header, c.header_unknown}));
             } else if (word >= 0 && word < c.payload_len) {
+                const uint16_t unknown = word < static_cast<int>(c.words_unknown.size())
+                                             ? c.words_unknown[word]
+                                             : uint16_t{0};
                 EXPECT_TRUE(same(s.valid, one));
                 EXPECT_TRUE(same(s.start, zero));
-                EXPECT_TRUE(same(s.data, {c.words[word], 0}));
+                EXPECT_TRUE(same(s.data, {c.words[word], unknown}));
             } else {
                 EXPECT_TRUE(same(s.valid, zero));
                 EXPECT_TRUE(same(s.start, zero));

@@ -37,7 +37,8 @@ void Scheduler::wake_after(Work& work, uint64_t delay)
         span > std::numeric_limits<uint64_t>::max() - now_)
         return;  // beyond the end of time: never
     const Timed wake_up{now_ + span, &work};
-    if (timed_.empty()) return timed_.push_back(wake_up);  // mostly nothing else is pending
+    // Mostly nothing else is pending, and the room for one is there.
+    if (timed_.empty() && timed_.capacity() != 0) return timed_.push_back(wake_up);
     add_timed(wake_up);
 }
 

@@ -9,6 +9,25 @@
 
 namespace kelv {
 
+namespace {
+
+// push_back() of a vector that is mostly large enough already; its growth is
+// out of line, so that the common path keeps no registers.
+template <class T>
+[[gnu::noinline]] void append_growing(std::vector<T>& list, const T& item)
+{
+    list.push_back(item);
+}
+
+template <class T>
+void append(std::vector<T>& list, const T& item)
+{
+    if (list.size() == list.capacity()) return append_growing(list, item);
+    list.push_back(item);
+}
+
+}  // namespace
+
 SourceLocation current_location;
 Scheduler scheduler;
 
@@ -54,16 +73,13 @@ void Scheduler::defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t
 {
     if (offset >= signal.width || count == 0) return;
     if (count > signal.width - offset) count = signal.width - offset;
-    if (count <= 32) {
-        deferred_.push_back({&signal, nullptr, offset, count, *value, 0});
-        return;
-    }
+    if (count <= 32) return append(deferred_, {&signal, nullptr, offset, count, *value, 0});
     const std::size_t first = deferred_values_.size();
     deferred_values_.insert(deferred_values_.end(), value, value + pairs_for(count));
     deferred_.push_back({&signal, nullptr, offset, count, {}, first});
 }
 
-void Scheduler::defer(Work& work) { deferred_.push_back({nullptr, &work, 0, 0, {}, 0}); }
+void Scheduler::defer(Work& work) { append(deferred_, {nullptr, &work, 0, 0, {}, 0}); }
 
 void Scheduler::finish(int level)
 {

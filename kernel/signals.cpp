@@ -51,15 +51,10 @@ void add_trigger(kiv_signal& signal, Edge edge, std::vector<Trigger> Triggers::*
     if (edge != Edge::change) signal.edge_triggered = true;
 }
 
-// Out of line: a change that fires nothing then costs no saving of registers.
-[[gnu::noinline]] void fire(kiv_signal& signal, const Triggers& on)
+// The wait points and listeners of a change, out of line: their calls need
+// saved registers, which the event records' wake-ups do not.
+[[gnu::noinline]] void fire_calls(kiv_signal& signal, const Triggers& on)
 {
-    for (const EventTrigger& t : on.events) {
-        if (t.record->armed) {
-            t.record->armed = 0;
-            scheduler.activate(*t.owner);
-        }
-    }
     for (WaitSite* site : on.waits) site->fire();
     for (SignalListener* listener : on.listeners) listener->signal_changed(signal);
 }
@@ -79,11 +74,23 @@ void init_signal(kiv_signal& signal, std::string name, uint32_t width)
 
 void changed(kiv_signal& signal, kiv_pair before)
 {
-    kelv::count(Counter::signal_updates);
     const Change change =
         signal.edge_triggered ? change_of(before, signal.value[0]) : Change::other;
     const auto kind = static_cast<unsigned>(change);
-    if (signal.watched & (1u << kind)) fire(signal, signal.on[kind]);
+    if (!(signal.watched & (1u << kind))) return;
+    const Triggers& on = signal.on[kind];
+    for (const EventTrigger& t : on.events) {
+        if (t.record->armed) {
+            t.record->armed = 0;
+            scheduler.activate(*t.owner);
+        }
+    }
+    // Mostly no wait point and at most one listener (a netlist reading the signal).
+    if (on.waits.empty() && on.listeners.size() <= 1) {
+        if (!on.listeners.empty()) on.listeners[0]->signal_changed(signal);
+        return;
+    }
+    fire_calls(signal, on);
 }
 
 void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,
@@ -101,7 +108,9 @@ void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint
                                      (old.unknown & ~mask) | ((src->unknown << dst_bit) & mask)});
     }
     const kiv_pair before = signal.value[0];
-    if (copy_bits(signal.value, dst_bit, src, src_bit, count)) changed(signal, before);
+    if (!copy_bits(signal.value, dst_bit, src, src_bit, count)) return;
+    kelv::count(Counter::signal_updates);
+    if (signal.watched) changed(signal, before);
 }
 
 void watch(kiv_signal& signal, Edge edge, kiv_event& record, kiv_process& owner)

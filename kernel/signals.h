@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "counters.h"
 #include "kiv.h"
 
 struct kiv_process;
@@ -74,8 +75,8 @@ namespace kelv {
 // Creates the storage of a `width`-bit signal, every bit x.
 void init_signal(kiv_signal& signal, std::string name, uint32_t width);
 
-// Fires the triggers of the change just made to `signal`, whose bit 0 was
-// `before` (its pair 0 before the write).
+// Fires the triggers of the change just made to `signal`, a signal with
+// triggers, whose bit 0 was `before` (its pair 0 before the write).
 void changed(kiv_signal& signal, kiv_pair before);
 
 // update(signal, &value, 0, 0, signal.width) of a signal of 1 to 32 bits;
@@ -88,7 +89,8 @@ inline void update_whole(kiv_signal& signal, kiv_pair value)
     const kiv_pair after{value.value & mask, value.unknown & mask};
     if (after.value == before.value && after.unknown == before.unknown) return;
     signal.value[0] = after;
-    changed(signal, before);
+    kelv::count(Counter::signal_updates);
+    if (signal.watched) changed(signal, before);
 }
 
 // update() of any other write than of a whole one-pair signal from bit 0.

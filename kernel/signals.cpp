@@ -100,15 +100,20 @@ void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint
     if (count > signal.width - dst_bit) count = signal.width - dst_bit;
     if (count == 0) return;
 
-    if (signal.pairs == 1 && src_bit == 0) {
-        // One-pair signal written from the start of the source: the common case.
-        const uint32_t mask = low_mask(count) << dst_bit;
-        const kiv_pair old = signal.value[0];
-        return update_whole(signal, {(old.value & ~mask) | ((src->value << dst_bit) & mask),
-                                     (old.unknown & ~mask) | ((src->unknown << dst_bit) & mask)});
-    }
     const kiv_pair before = signal.value[0];
-    if (!copy_bits(signal.value, dst_bit, src, src_bit, count)) return;
+    const uint32_t shift = dst_bit % 32;
+    if (src_bit == 0 && count <= 32 - shift) {
+        // Bits within one pair, from the start of the source: the common case
+        // (a part of a one-pair signal, an element of an array).
+        kiv_pair& to = signal.value[dst_bit / 32];
+        const uint32_t mask = low_mask(count) << shift;
+        const kiv_pair now{(to.value & ~mask) | ((src->value << shift) & mask),
+                           (to.unknown & ~mask) | ((src->unknown << shift) & mask)};
+        if (now.value == to.value && now.unknown == to.unknown) return;
+        to = now;
+    } else if (!copy_bits(signal.value, dst_bit, src, src_bit, count)) {
+        return;
+    }
     kelv::count(Counter::signal_updates);
     if (signal.watched) changed(signal, before);
 }

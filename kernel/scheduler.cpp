@@ -35,7 +35,8 @@ void Scheduler::reset()
 {
     now_ = 0;
     delay_scale_ = 1;
-    first_active_ = last_active_ = nullptr;
+    first_active_ = nullptr;
+    active_tail_ = &first_active_;
     timed_.clear();
     deferred_.clear();
     applying_.clear();
@@ -113,7 +114,7 @@ void Scheduler::run_time_step()
     for (;;) {
         while (Work* work = first_active_) {
             first_active_ = work->next_queued_;
-            if (!first_active_) last_active_ = nullptr;
+            if (!first_active_) active_tail_ = &first_active_;
             work->queued_ = false;
             count(Counter::activations);
             work->run();

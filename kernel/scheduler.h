@@ -45,6 +45,10 @@ struct FinishRequest {
 
 class Scheduler {
 public:
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;  // the queue's tail points into it
+    Scheduler& operator=(const Scheduler&) = delete;
+
     // Forgets all queued work, deferred updates and requests; time 0.
     void reset();
 
@@ -60,11 +64,8 @@ public:
         if (work.queued_) return;
         work.queued_ = true;
         work.next_queued_ = nullptr;
-        if (last_active_)
-            last_active_->next_queued_ = &work;
-        else
-            first_active_ = &work;
-        last_active_ = &work;
+        *active_tail_ = &work;
+        active_tail_ = &work.next_queued_;
     }
 
     // Activates `work` after `delay` units of the time precision (0: in this
@@ -115,9 +116,10 @@ private:
     uint64_t now_ = 0;
     uint64_t delay_scale_ = 1;
     // The active region: the work queued for it, in order, linked through
-    // Work::next_queued_ (null when none is queued).
+    // Work::next_queued_ (null when none is queued), and the link that the
+    // next work queued goes into.
     Work* first_active_ = nullptr;
-    Work* last_active_ = nullptr;
+    Work** active_tail_ = &first_active_;
     // Delayed wake-ups, the next one last: by time, latest first, and equal
     // times in the reverse of the order scheduled. A new wake-up is mostly
     // the latest yet, so its place is searched from the front.

@@ -161,13 +161,17 @@ TEST(VectorCalls, IndexedPartSelectEdges)
         EXPECT_EQ(text(r), c.expected) << c.name;
     }
 
-    // A select narrower than the result is zero-extended; an unknown width
-    // selects nothing known.
+    // A select narrower than the result is zero-extended, a wider one cut to
+    // its low bits; an unknown width selects nothing known.
     const kiv_pair eight = integer(8), unknown_width{0, 1}, base = integer(7);
     Value r = garbage(16);
     kiv_vlog_get_indexed_partselect(r.p(), 16, source.p(), &element, 2, &base, 32, 1, &eight, 32,
                                     1, 0);
     EXPECT_EQ(text(r), "0000000011111111");
+    const kiv_pair twenty_four = integer(24), top = integer(31);
+    kiv_vlog_get_indexed_partselect(r.p(), 16, source.p(), &element, 2, &top, 32, 1, &twenty_four,
+                                    32, 1, 0);
+    EXPECT_EQ(text(r), "1111000000000000");
     kiv_vlog_get_indexed_partselect(r.p(), 16, source.p(), &element, 2, &base, 32, 1,
                                     &unknown_width, 32, 1, 0);
     EXPECT_EQ(text(r), all_x(16));

@@ -13,9 +13,11 @@ namespace {
 
 // Position of the element at `index` in the array's storage, counted in
 // elements; -1 when the index has an unknown bit or lies outside the array.
-// Index kind 1 is a signed integer, any other an unsigned vector.
-int64_t element_position(const kiv_array_desc* array, const kiv_pair* index, int index_width,
-                         int index_kind)
+// Index kind 1 is a signed integer, any other an unsigned vector. Inline:
+// an index of one pair then needs no saved registers.
+[[gnu::always_inline]] inline int64_t element_position(const kiv_array_desc* array,
+                                                       const kiv_pair* index, int index_width,
+                                                       int index_kind)
 {
     const fs::ConstVec i{index, static_cast<uint32_t>(index_width), index_kind == 1};
     if (fs::has_unknown(i)) return -1;

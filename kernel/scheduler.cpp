@@ -28,7 +28,6 @@ void append(std::vector<T>& list, const T& item)
 
 }  // namespace
 
-SourceLocation current_location;
 Scheduler scheduler;
 
 void Scheduler::reset()

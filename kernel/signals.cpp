@@ -51,11 +51,10 @@ void add_trigger(kiv_signal& signal, Edge edge, std::vector<Trigger> Triggers::*
     if (edge != Edge::change) signal.edge_triggered = true;
 }
 
-// The wait points and listeners of a change, out of line: their calls need
-// saved registers, which the event records' wake-ups do not.
-[[gnu::noinline]] void fire_calls(kiv_signal& signal, const Triggers& on)
+// The listeners of a change, out of line: their calls need saved registers,
+// which the wake-ups of event records and wait points do not.
+[[gnu::noinline]] void call_listeners(kiv_signal& signal, const Triggers& on)
 {
-    for (WaitSite* site : on.waits) site->fire();
     for (SignalListener* listener : on.listeners) listener->signal_changed(signal);
 }
 
@@ -85,12 +84,13 @@ void changed(kiv_signal& signal, kiv_pair before)
             scheduler.activate(*t.owner);
         }
     }
-    // Mostly no wait point and at most one listener (a netlist reading the signal).
-    if (on.waits.empty() && on.listeners.size() <= 1) {
+    for (WaitSite* site : on.waits) site->fire();
+    // Mostly at most one listener (a netlist reading the signal).
+    if (on.listeners.size() <= 1) {
         if (!on.listeners.empty()) on.listeners[0]->signal_changed(signal);
         return;
     }
-    fire_calls(signal, on);
+    call_listeners(signal, on);
 }
 
 void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,

@@ -25,20 +25,6 @@ void WaitSite::disarm(kiv_wait_point& point)
     point.next = nullptr;
 }
 
-void WaitSite::wake_armed()
-{
-    kiv_wait_point* point = armed_;
-    armed_ = nullptr;
-    tail_ = &armed_;
-    while (point) {
-        kiv_wait_point* next = point->next;
-        point->armed = 0;
-        point->next = nullptr;
-        scheduler.activate(*point->invocation->process->impl);
-        point = next;
-    }
-}
-
 }  // namespace kelv
 
 kelv::Invocation& kiv_task::create(kiv_process_block* process, kiv_invocation* caller)

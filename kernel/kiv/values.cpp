@@ -16,9 +16,12 @@ namespace fs = kelv::fourstate;
 void kiv_vlogvar_assign_value(kiv_var* var, const kiv_pair* value, int, int offset, int count)
 {
     kelv::count(kelv::Counter::kernel_calls);
+    kiv_signal& signal = *var->signal;
+    // The whole of a one-pair variable: the common write, tested first.
+    if (offset == 0 && signal.pairs == 1 && count >= static_cast<int>(signal.width))
+        return kelv::update_whole(signal, *value);
     if (offset < 0 || count <= 0) return;
-    kelv::update(*var->signal, value, 0, static_cast<uint32_t>(offset),
-                 static_cast<uint32_t>(count));
+    kelv::update_part(signal, value, 0, static_cast<uint32_t>(offset), static_cast<uint32_t>(count));
 }
 
 void kiv_vlogvar_wait_assign_value(kiv_var* var, const kiv_pair* value, int, int offset, int count,

@@ -38,24 +38,34 @@ uint8_t edges_of(Change change)
     return edges[static_cast<int>(change)];
 }
 
-// Adds `trigger` to `list` of the triggers of every change that makes `edge`.
-template <class Trigger>
-void add_trigger(kiv_signal& signal, Edge edge, std::vector<Trigger> Triggers::*list,
-                 Trigger trigger)
+// The groups of a change's triggers, in the order they fire.
+enum class Group { events, waits, listeners };
+
+// Adds `trigger` at the end of its group among the triggers of every change
+// that makes `edge`.
+void add_trigger(kiv_signal& signal, Edge edge, Group group, SignalTrigger trigger)
 {
-    for (int k = 0; k < change_kinds; ++k)
-        if (edges_of(static_cast<Change>(k)) & static_cast<uint8_t>(edge)) {
-            (signal.on[k].*list).push_back(trigger);
-            signal.watched |= 1u << k;
-        }
+    for (int k = 0; k < change_kinds; ++k) {
+        if (!(edges_of(static_cast<Change>(k)) & static_cast<uint8_t>(edge))) continue;
+        Triggers& on = signal.on[k];
+        const std::size_t end = group == Group::events ? on.waits
+                                : group == Group::waits ? on.listeners
+                                                        : on.all.size();
+        on.all.insert(on.all.begin() + static_cast<std::ptrdiff_t>(end), trigger);
+        if (group == Group::events) ++on.waits;
+        if (group != Group::listeners) ++on.listeners;
+        signal.watched |= 1u << k;
+    }
     if (edge != Edge::change) signal.edge_triggered = true;
 }
 
-// The listeners of a change, out of line: their calls need saved registers,
-// which the wake-ups of event records and wait points do not.
-[[gnu::noinline]] void call_listeners(kiv_signal& signal, const Triggers& on)
+// The listeners `first` to `end` of a change, out of line: their calls need
+// saved registers, which the wake-ups of event records and wait points do
+// not.
+[[gnu::noinline]] void call_listeners(kiv_signal& signal, const SignalTrigger* first,
+                                      const SignalTrigger* end)
 {
-    for (SignalListener* listener : on.listeners) listener->signal_changed(signal);
+    for (; first != end; ++first) first->listener->signal_changed(signal);
 }
 
 }  // namespace
@@ -78,19 +88,20 @@ void changed(kiv_signal& signal, kiv_pair before)
     const auto kind = static_cast<unsigned>(change);
     if (!(signal.watched & (1u << kind))) return;
     const Triggers& on = signal.on[kind];
-    for (const EventTrigger& t : on.events) {
-        if (t.record->armed) {
-            t.record->armed = 0;
-            scheduler.activate(*t.owner);
+    const SignalTrigger* t = on.all.data();
+    const SignalTrigger* const waits = t + on.waits;
+    const SignalTrigger* const listeners = t + on.listeners;
+    const SignalTrigger* const end = t + on.all.size();
+    for (; t != waits; ++t) {
+        if (t->event.record->armed) {
+            t->event.record->armed = 0;
+            scheduler.activate(*t->event.owner);
         }
     }
-    for (WaitSite* site : on.waits) site->fire();
+    for (; t != listeners; ++t) t->wait->fire();
     // Mostly at most one listener (a netlist reading the signal).
-    if (on.listeners.size() <= 1) {
-        if (!on.listeners.empty()) on.listeners[0]->signal_changed(signal);
-        return;
-    }
-    call_listeners(signal, on);
+    if (end - t > 1) return call_listeners(signal, t, end);
+    if (t != end) t->listener->signal_changed(signal);
 }
 
 void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,
@@ -120,17 +131,17 @@ void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint
 
 void watch(kiv_signal& signal, Edge edge, kiv_event& record, kiv_process& owner)
 {
-    add_trigger(signal, edge, &Triggers::events, EventTrigger{&record, &owner});
+    add_trigger(signal, edge, Group::events, {.event = {&record, &owner}});
 }
 
 void watch(kiv_signal& signal, Edge edge, WaitSite& site)
 {
-    add_trigger(signal, edge, &Triggers::waits, &site);
+    add_trigger(signal, edge, Group::waits, {.wait = &site});
 }
 
 void subscribe(kiv_signal& signal, Edge edge, SignalListener& listener)
 {
-    add_trigger(signal, edge, &Triggers::listeners, &listener);
+    add_trigger(signal, edge, Group::listeners, {.listener = &listener});
 }
 
 }  // namespace kelv

@@ -43,13 +43,21 @@ struct EventTrigger {
 enum class Change : uint8_t { other, rising, falling };
 inline constexpr int change_kinds = 3;
 
-// The triggers that fire at one kind of change, each list in the order the
-// triggers were added; they fire in this order: event records, task wait
-// points, listeners.
+// One trigger: an event record, a task's wait point (in every invocation
+// of the task) or a listener.
+union SignalTrigger {
+    EventTrigger event;
+    WaitSite* wait;
+    SignalListener* listener;
+};
+
+// The triggers that fire at one kind of change, in the order they fire: the
+// event records, then the task wait points, then the listeners, each group
+// in the order added; one array, so that a change reads one list.
 struct Triggers {
-    std::vector<EventTrigger> events;
-    std::vector<WaitSite*> waits;  // a task's wait point, in every invocation of the task
-    std::vector<SignalListener*> listeners;
+    std::vector<SignalTrigger> all;
+    uint32_t waits = 0;      // where the wait points start in `all`
+    uint32_t listeners = 0;  // where the listeners start
 };
 
 }  // namespace kelv

@@ -1,7 +1,5 @@
 #include "scheduler.h"
 
-#include <limits>
-
 #include "bits.h"
 #include "counters.h"
 #include "notes.h"
@@ -43,22 +41,6 @@ void Scheduler::reset()
     finish_.reset();
     stop_ = false;
     status_ = 0;
-}
-
-void Scheduler::wake_after(Work& work, uint64_t delay)
-{
-    if (delay == 0) {
-        activate(work);
-        return;
-    }
-    uint64_t span;
-    if (__builtin_mul_overflow(delay, delay_scale_, &span) ||
-        span > std::numeric_limits<uint64_t>::max() - now_)
-        return;  // beyond the end of time: never
-    const Timed wake_up{now_ + span, &work};
-    // Mostly nothing else is pending, and the room for one is there.
-    if (timed_.empty() && timed_.capacity() != 0) return timed_.push_back(wake_up);
-    add_timed(wake_up);
 }
 
 void Scheduler::add_timed(Timed wake_up)

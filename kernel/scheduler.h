@@ -9,6 +9,7 @@
 #define KELV_SCHEDULER_H
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,8 +70,20 @@ public:
     }
 
     // Activates `work` after `delay` units of the time precision (0: in this
-    // time step's active region, after the work queued before).
-    void wake_after(Work& work, uint64_t delay);
+    // time step's active region, after the work queued before). Inline: a
+    // process's wait for a delay is one call.
+    void wake_after(Work& work, uint64_t delay)
+    {
+        if (delay == 0) return activate(work);
+        uint64_t span;
+        if (__builtin_mul_overflow(delay, delay_scale_, &span) ||
+            span > std::numeric_limits<uint64_t>::max() - now_)
+            return;  // beyond the end of time: never
+        const Timed wake_up{now_ + span, &work};
+        // Mostly nothing else is pending, and the room for one is there.
+        if (timed_.empty() && timed_.capacity() != 0) return timed_.push_back(wake_up);
+        add_timed(wake_up);
+    }
 
     // Non-blocking region: writes bits 0..count-1 of `value`, as they are
     // now, into the signal from bit `offset` up.

@@ -56,6 +56,12 @@ void Scheduler::defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t
     if (offset >= signal.width || count == 0) return;
     if (count > signal.width - offset) count = signal.width - offset;
     if (count <= 32) return append(deferred_, {&signal, nullptr, offset, count, *value, 0});
+    defer_wide_update(signal, value, offset, count);
+}
+
+void Scheduler::defer_wide_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
+                                  uint32_t count)
+{
     const std::size_t first = deferred_values_.size();
     deferred_values_.insert(deferred_values_.end(), value, value + pairs_for(count));
     deferred_.push_back({&signal, nullptr, offset, count, {}, first});

@@ -125,6 +125,10 @@ private:
     // Adds a delayed wake-up to the pending ones, in its place (out of line,
     // off the path of the common wake-up with none pending).
     [[gnu::noinline]] void add_timed(Timed wake_up);
+    // defer_update() of more than 32 bits, its value in the pool (out of
+    // line, off the path of the common one-pair update).
+    [[gnu::noinline]] void defer_wide_update(kiv_signal& signal, const kiv_pair* value,
+                                             uint32_t offset, uint32_t count);
 
     uint64_t now_ = 0;
     uint64_t delay_scale_ = 1;

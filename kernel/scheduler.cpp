@@ -9,19 +9,20 @@ namespace kelv {
 
 namespace {
 
-// push_back() of a vector that is mostly large enough already; its growth is
-// out of line, so that the common path keeps no registers.
+// push_back(T{fields...}) of a vector that is mostly large enough already:
+// the record is built in place, and the growth is out of line, so that the
+// common path keeps no registers.
 template <class T>
 [[gnu::noinline]] void append_growing(std::vector<T>& list, const T& item)
 {
     list.push_back(item);
 }
 
-template <class T>
-void append(std::vector<T>& list, const T& item)
+template <class T, class... Fields>
+void append(std::vector<T>& list, const Fields&... fields)
 {
-    if (list.size() == list.capacity()) return append_growing(list, item);
-    list.push_back(item);
+    if (list.size() == list.capacity()) return append_growing(list, T{fields...});
+    list.push_back(T{fields...});
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ void Scheduler::defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t
 {
     if (offset >= signal.width || count == 0) return;
     if (count > signal.width - offset) count = signal.width - offset;
-    if (count <= 32) return append(deferred_, {&signal, nullptr, offset, count, *value, 0});
+    if (count <= 32) return append(deferred_, &signal, nullptr, offset, count, *value, std::size_t{0});
     defer_wide_update(signal, value, offset, count);
 }
 
@@ -67,7 +68,7 @@ void Scheduler::defer_wide_update(kiv_signal& signal, const kiv_pair* value, uin
     deferred_.push_back({&signal, nullptr, offset, count, {}, first});
 }
 
-void Scheduler::defer(Work& work) { append(deferred_, {nullptr, &work, 0, 0, {}, 0}); }
+void Scheduler::defer(Work& work) { append(deferred_, nullptr, &work, 0u, 0u, kiv_pair{}, std::size_t{0}); }
 
 void Scheduler::finish(int level)
 {

@@ -1,5 +1,7 @@
 #include "signals.h"
 
+#include <bit>
+
 #include "bits.h"
 #include "counters.h"
 #include "processes.h"
@@ -23,9 +25,11 @@ Change change_of(kiv_pair before, kiv_pair after)
         f, o, f, f,   // from 1
         f, r, o, o,   // from z
         f, r, o, o};  // from x
-    const unsigned index = (before.unknown & 1u) << 3 | (before.value & 1u) << 2 |
-                           (after.unknown & 1u) << 1 | (after.value & 1u);
-    return by_bits[index];
+    // The pairs as words (value in bits 0 to 31, unknown above): the four bits
+    // at 0 and 32 of both, gathered into bits 0 to 3 with one mask.
+    const uint64_t gathered =
+        (std::bit_cast<uint64_t>(before) << 2 | std::bit_cast<uint64_t>(after)) & 0x500000005u;
+    return by_bits[static_cast<uint32_t>(gathered | gathered >> 31)];
 }
 
 // The edges that a change of the kind makes, as Edge bits.

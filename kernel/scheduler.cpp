@@ -27,6 +27,7 @@ void append(std::vector<T>& list, const Fields&... fields)
 
 }  // namespace
 
+SourceLocation current_location;
 Scheduler scheduler;
 
 void Scheduler::reset()

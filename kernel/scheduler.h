@@ -16,6 +16,15 @@
 
 #include "kiv.h"
 
+// A global of the library declared hidden, so that the library's other files
+// address it directly rather than through the global offset table (a Windows
+// DLL has no such table for its own data).
+#if defined(_WIN32)
+#define KELV_LOCAL
+#else
+#define KELV_LOCAL __attribute__((visibility("hidden")))
+#endif
+
 namespace kelv {
 
 // Something the active region can run: a process, or a netlist's evaluation.
@@ -36,7 +45,7 @@ struct SourceLocation {
     const char* path = nullptr;
 };
 
-extern SourceLocation current_location;
+KELV_LOCAL extern SourceLocation current_location;
 
 struct FinishRequest {
     int level;
@@ -151,7 +160,7 @@ private:
     int status_ = 0;
 };
 
-extern Scheduler scheduler;
+KELV_LOCAL extern Scheduler scheduler;
 
 }  // namespace kelv
 

@@ -5,11 +5,6 @@
 #include "processes.h"
 #include "scheduler.h"
 
-// Defined beside its writer, which module code calls for every statement: a
-// definition in this file is addressed directly, without the global offset
-// table.
-kelv::SourceLocation kelv::current_location;
-
 int kiv_set_current_line(int line, const char* path)
 {
     kelv::count(kelv::Counter::kernel_calls);

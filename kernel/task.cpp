@@ -5,15 +5,6 @@
 
 namespace kelv {
 
-void WaitSite::arm(kiv_wait_point& point)
-{
-    if (point.armed) return;
-    point.armed = 1;
-    point.next = nullptr;
-    *tail_ = &point;
-    tail_ = &point.next;
-}
-
 void WaitSite::disarm(kiv_wait_point& point)
 {
     if (!point.armed) return;

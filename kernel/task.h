@@ -18,7 +18,16 @@ namespace kelv {
 // invocation that armed it.
 class WaitSite {
 public:
-    void arm(kiv_wait_point& point);
+    // Adds `point` to the armed ones, last; inline, as every wait of a task
+    // arms one.
+    void arm(kiv_wait_point& point)
+    {
+        if (point.armed) return;
+        point.armed = 1;
+        point.next = nullptr;
+        *tail_ = &point;
+        tail_ = &point.next;
+    }
     void disarm(kiv_wait_point& point);
     // Disarms every armed point and queues its invocation's process; inline,
     // so that a signal's change fires its wait points without a call.

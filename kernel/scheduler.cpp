@@ -1,13 +1,31 @@
 #include "scheduler.h"
 
-#include <limits>
-
 #include "bits.h"
 #include "counters.h"
 #include "notes.h"
 #include "signals.h"
 
 namespace kelv {
+
+namespace {
+
+// push_back(T{fields...}) of a vector that is mostly large enough already:
+// the record is built in place, and the growth is out of line, so that the
+// common path keeps no registers.
+template <class T>
+[[gnu::noinline]] void append_growing(std::vector<T>& list, const T& item)
+{
+    list.push_back(item);
+}
+
+template <class T, class... Fields>
+void append(std::vector<T>& list, const Fields&... fields)
+{
+    if (list.size() == list.capacity()) return append_growing(list, T{fields...});
+    list.push_back(T{fields...});
+}
+
+}  // namespace
 
 SourceLocation current_location;
 Scheduler scheduler;
@@ -16,7 +34,8 @@ void Scheduler::reset()
 {
     now_ = 0;
     delay_scale_ = 1;
-    first_active_ = last_active_ = nullptr;
+    first_active_ = nullptr;
+    active_tail_ = &first_active_;
     timed_.clear();
     deferred_.clear();
     applying_.clear();
@@ -24,21 +43,6 @@ void Scheduler::reset()
     finish_.reset();
     stop_ = false;
     status_ = 0;
-}
-
-void Scheduler::wake_after(Work& work, uint64_t delay)
-{
-    if (delay == 0) {
-        activate(work);
-        return;
-    }
-    uint64_t span;
-    if (__builtin_mul_overflow(delay, delay_scale_, &span) ||
-        span > std::numeric_limits<uint64_t>::max() - now_)
-        return;  // beyond the end of time: never
-    const Timed wake_up{now_ + span, &work};
-    if (timed_.empty()) return timed_.push_back(wake_up);  // mostly nothing else is pending
-    add_timed(wake_up);
 }
 
 void Scheduler::add_timed(Timed wake_up)
@@ -53,16 +57,19 @@ void Scheduler::defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t
 {
     if (offset >= signal.width || count == 0) return;
     if (count > signal.width - offset) count = signal.width - offset;
-    if (count <= 32) {
-        deferred_.push_back({&signal, nullptr, offset, count, *value, 0});
-        return;
-    }
+    if (count <= 32) return append(deferred_, &signal, nullptr, offset, count, *value, std::size_t{0});
+    defer_wide_update(signal, value, offset, count);
+}
+
+void Scheduler::defer_wide_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
+                                  uint32_t count)
+{
     const std::size_t first = deferred_values_.size();
     deferred_values_.insert(deferred_values_.end(), value, value + pairs_for(count));
     deferred_.push_back({&signal, nullptr, offset, count, {}, first});
 }
 
-void Scheduler::defer(Work& work) { deferred_.push_back({nullptr, &work, 0, 0, {}, 0}); }
+void Scheduler::defer(Work& work) { append(deferred_, nullptr, &work, 0u, 0u, kiv_pair{}, std::size_t{0}); }
 
 void Scheduler::finish(int level)
 {
@@ -96,7 +103,7 @@ void Scheduler::run_time_step()
     for (;;) {
         while (Work* work = first_active_) {
             first_active_ = work->next_queued_;
-            if (!first_active_) last_active_ = nullptr;
+            if (!first_active_) active_tail_ = &first_active_;
             work->queued_ = false;
             count(Counter::activations);
             work->run();

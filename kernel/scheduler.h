@@ -9,11 +9,21 @@
 #define KELV_SCHEDULER_H
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kiv.h"
+
+// A global of the library declared hidden, so that the library's other files
+// address it directly rather than through the global offset table (a Windows
+// DLL has no such table for its own data).
+#if defined(_WIN32)
+#define KELV_LOCAL
+#else
+#define KELV_LOCAL __attribute__((visibility("hidden")))
+#endif
 
 namespace kelv {
 
@@ -35,7 +45,7 @@ struct SourceLocation {
     const char* path = nullptr;
 };
 
-extern SourceLocation current_location;
+KELV_LOCAL extern SourceLocation current_location;
 
 struct FinishRequest {
     int level;
@@ -45,6 +55,10 @@ struct FinishRequest {
 
 class Scheduler {
 public:
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;  // the queue's tail points into it
+    Scheduler& operator=(const Scheduler&) = delete;
+
     // Forgets all queued work, deferred updates and requests; time 0.
     void reset();
 
@@ -60,16 +74,25 @@ public:
         if (work.queued_) return;
         work.queued_ = true;
         work.next_queued_ = nullptr;
-        if (last_active_)
-            last_active_->next_queued_ = &work;
-        else
-            first_active_ = &work;
-        last_active_ = &work;
+        *active_tail_ = &work;
+        active_tail_ = &work.next_queued_;
     }
 
     // Activates `work` after `delay` units of the time precision (0: in this
-    // time step's active region, after the work queued before).
-    void wake_after(Work& work, uint64_t delay);
+    // time step's active region, after the work queued before). Inline: a
+    // process's wait for a delay is one call.
+    void wake_after(Work& work, uint64_t delay)
+    {
+        if (delay == 0) return activate(work);
+        uint64_t span;
+        if (__builtin_mul_overflow(delay, delay_scale_, &span) ||
+            span > std::numeric_limits<uint64_t>::max() - now_)
+            return;  // beyond the end of time: never
+        const Timed wake_up{now_ + span, &work};
+        // Mostly nothing else is pending, and the room for one is there.
+        if (timed_.empty() && timed_.capacity() != 0) return timed_.push_back(wake_up);
+        add_timed(wake_up);
+    }
 
     // Non-blocking region: writes bits 0..count-1 of `value`, as they are
     // now, into the signal from bit `offset` up.
@@ -111,13 +134,18 @@ private:
     // Adds a delayed wake-up to the pending ones, in its place (out of line,
     // off the path of the common wake-up with none pending).
     [[gnu::noinline]] void add_timed(Timed wake_up);
+    // defer_update() of more than 32 bits, its value in the pool (out of
+    // line, off the path of the common one-pair update).
+    [[gnu::noinline]] void defer_wide_update(kiv_signal& signal, const kiv_pair* value,
+                                             uint32_t offset, uint32_t count);
 
     uint64_t now_ = 0;
     uint64_t delay_scale_ = 1;
     // The active region: the work queued for it, in order, linked through
-    // Work::next_queued_ (null when none is queued).
+    // Work::next_queued_ (null when none is queued), and the link that the
+    // next work queued goes into.
     Work* first_active_ = nullptr;
-    Work* last_active_ = nullptr;
+    Work** active_tail_ = &first_active_;
     // Delayed wake-ups, the next one last: by time, latest first, and equal
     // times in the reverse of the order scheduled. A new wake-up is mostly
     // the latest yet, so its place is searched from the front.
@@ -132,7 +160,7 @@ private:
     int status_ = 0;
 };
 
-extern Scheduler scheduler;
+KELV_LOCAL extern Scheduler scheduler;
 
 }  // namespace kelv
 

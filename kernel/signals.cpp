@@ -1,5 +1,7 @@
 #include "signals.h"
 
+#include <bit>
+
 #include "bits.h"
 #include "counters.h"
 #include "processes.h"
@@ -23,9 +25,11 @@ Change change_of(kiv_pair before, kiv_pair after)
         f, o, f, f,   // from 1
         f, r, o, o,   // from z
         f, r, o, o};  // from x
-    const unsigned index = (before.unknown & 1u) << 3 | (before.value & 1u) << 2 |
-                           (after.unknown & 1u) << 1 | (after.value & 1u);
-    return by_bits[index];
+    // The pairs as words (value in bits 0 to 31, unknown above): the four bits
+    // at 0 and 32 of both, gathered into bits 0 to 3 with one mask.
+    const uint64_t gathered =
+        (std::bit_cast<uint64_t>(before) << 2 | std::bit_cast<uint64_t>(after)) & 0x500000005u;
+    return by_bits[static_cast<uint32_t>(gathered | gathered >> 31)];
 }
 
 // The edges that a change of the kind makes, as Edge bits.
@@ -38,30 +42,34 @@ uint8_t edges_of(Change change)
     return edges[static_cast<int>(change)];
 }
 
-// Adds `trigger` to `list` of the triggers of every change that makes `edge`.
-template <class Trigger>
-void add_trigger(kiv_signal& signal, Edge edge, std::vector<Trigger> Triggers::*list,
-                 Trigger trigger)
+// The groups of a change's triggers, in the order they fire.
+enum class Group { events, waits, listeners };
+
+// Adds `trigger` at the end of its group among the triggers of every change
+// that makes `edge`.
+void add_trigger(kiv_signal& signal, Edge edge, Group group, SignalTrigger trigger)
 {
-    for (int k = 0; k < change_kinds; ++k)
-        if (edges_of(static_cast<Change>(k)) & static_cast<uint8_t>(edge)) {
-            (signal.on[k].*list).push_back(trigger);
-            signal.watched |= 1u << k;
-        }
+    for (int k = 0; k < change_kinds; ++k) {
+        if (!(edges_of(static_cast<Change>(k)) & static_cast<uint8_t>(edge))) continue;
+        Triggers& on = signal.on[k];
+        const std::size_t end = group == Group::events ? on.waits
+                                : group == Group::waits ? on.listeners
+                                                        : on.all.size();
+        on.all.insert(on.all.begin() + static_cast<std::ptrdiff_t>(end), trigger);
+        if (group == Group::events) ++on.waits;
+        if (group != Group::listeners) ++on.listeners;
+        signal.watched |= 1u << k;
+    }
     if (edge != Edge::change) signal.edge_triggered = true;
 }
 
-// Out of line: a change that fires nothing then costs no saving of registers.
-[[gnu::noinline]] void fire(kiv_signal& signal, const Triggers& on)
+// The listeners `first` to `end` of a change, out of line: their calls need
+// saved registers, which the wake-ups of event records and wait points do
+// not.
+[[gnu::noinline]] void call_listeners(kiv_signal& signal, const SignalTrigger* first,
+                                      const SignalTrigger* end)
 {
-    for (const EventTrigger& t : on.events) {
-        if (t.record->armed) {
-            t.record->armed = 0;
-            scheduler.activate(*t.owner);
-        }
-    }
-    for (WaitSite* site : on.waits) site->fire();
-    for (SignalListener* listener : on.listeners) listener->signal_changed(signal);
+    for (; first != end; ++first) first->listener->signal_changed(signal);
 }
 
 }  // namespace
@@ -79,11 +87,25 @@ void init_signal(kiv_signal& signal, std::string name, uint32_t width)
 
 void changed(kiv_signal& signal, kiv_pair before)
 {
-    kelv::count(Counter::signal_updates);
     const Change change =
         signal.edge_triggered ? change_of(before, signal.value[0]) : Change::other;
     const auto kind = static_cast<unsigned>(change);
-    if (signal.watched & (1u << kind)) fire(signal, signal.on[kind]);
+    if (!(signal.watched & (1u << kind))) return;
+    const Triggers& on = signal.on[kind];
+    const SignalTrigger* t = on.all.data();
+    const SignalTrigger* const waits = t + on.waits;
+    const SignalTrigger* const listeners = t + on.listeners;
+    const SignalTrigger* const end = t + on.all.size();
+    for (; t != waits; ++t) {
+        if (t->event.record->armed) {
+            t->event.record->armed = 0;
+            scheduler.activate(*t->event.owner);
+        }
+    }
+    for (; t != listeners; ++t) t->wait->fire();
+    // Mostly at most one listener (a netlist reading the signal).
+    if (end - t > 1) return call_listeners(signal, t, end);
+    if (t != end) t->listener->signal_changed(signal);
 }
 
 void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,
@@ -93,30 +115,37 @@ void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint
     if (count > signal.width - dst_bit) count = signal.width - dst_bit;
     if (count == 0) return;
 
-    if (signal.pairs == 1 && src_bit == 0) {
-        // One-pair signal written from the start of the source: the common case.
-        const uint32_t mask = low_mask(count) << dst_bit;
-        const kiv_pair old = signal.value[0];
-        return update_whole(signal, {(old.value & ~mask) | ((src->value << dst_bit) & mask),
-                                     (old.unknown & ~mask) | ((src->unknown << dst_bit) & mask)});
-    }
     const kiv_pair before = signal.value[0];
-    if (copy_bits(signal.value, dst_bit, src, src_bit, count)) changed(signal, before);
+    const uint32_t shift = dst_bit % 32;
+    if (src_bit == 0 && count <= 32 - shift) {
+        // Bits within one pair, from the start of the source: the common case
+        // (a part of a one-pair signal, an element of an array).
+        kiv_pair& to = signal.value[dst_bit / 32];
+        const uint32_t mask = low_mask(count) << shift;
+        const kiv_pair now{(to.value & ~mask) | ((src->value << shift) & mask),
+                           (to.unknown & ~mask) | ((src->unknown << shift) & mask)};
+        if (now.value == to.value && now.unknown == to.unknown) return;
+        to = now;
+    } else if (!copy_bits(signal.value, dst_bit, src, src_bit, count)) {
+        return;
+    }
+    kelv::count(Counter::signal_updates);
+    if (signal.watched) changed(signal, before);
 }
 
 void watch(kiv_signal& signal, Edge edge, kiv_event& record, kiv_process& owner)
 {
-    add_trigger(signal, edge, &Triggers::events, EventTrigger{&record, &owner});
+    add_trigger(signal, edge, Group::events, {.event = {&record, &owner}});
 }
 
 void watch(kiv_signal& signal, Edge edge, WaitSite& site)
 {
-    add_trigger(signal, edge, &Triggers::waits, &site);
+    add_trigger(signal, edge, Group::waits, {.wait = &site});
 }
 
 void subscribe(kiv_signal& signal, Edge edge, SignalListener& listener)
 {
-    add_trigger(signal, edge, &Triggers::listeners, &listener);
+    add_trigger(signal, edge, Group::listeners, {.listener = &listener});
 }
 
 }  // namespace kelv

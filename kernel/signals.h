@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check.h"
+#include "counters.h"
 #include "kiv.h"
 
 struct kiv_process;
@@ -43,13 +44,21 @@ struct EventTrigger {
 enum class Change : uint8_t { other, rising, falling };
 inline constexpr int change_kinds = 3;
 
-// The triggers that fire at one kind of change, each list in the order the
-// triggers were added; they fire in this order: event records, task wait
-// points, listeners.
+// One trigger: an event record, a task's wait point (in every invocation
+// of the task) or a listener.
+union SignalTrigger {
+    EventTrigger event;
+    WaitSite* wait;
+    SignalListener* listener;
+};
+
+// The triggers that fire at one kind of change, in the order they fire: the
+// event records, then the task wait points, then the listeners, each group
+// in the order added; one array, so that a change reads one list.
 struct Triggers {
-    std::vector<EventTrigger> events;
-    std::vector<WaitSite*> waits;  // a task's wait point, in every invocation of the task
-    std::vector<SignalListener*> listeners;
+    std::vector<SignalTrigger> all;
+    uint32_t waits = 0;      // where the wait points start in `all`
+    uint32_t listeners = 0;  // where the listeners start
 };
 
 }  // namespace kelv
@@ -75,8 +84,8 @@ namespace kelv {
 // Creates the storage of a `width`-bit signal, every bit x.
 void init_signal(kiv_signal& signal, std::string name, uint32_t width);
 
-// Fires the triggers of the change just made to `signal`, whose bit 0 was
-// `before` (its pair 0 before the write).
+// Fires the triggers of the change just made to `signal`, a signal with
+// triggers, whose bit 0 was `before` (its pair 0 before the write).
 void changed(kiv_signal& signal, kiv_pair before);
 
 // update(signal, &value, 0, 0, signal.width) of a signal of 1 to 32 bits;
@@ -90,7 +99,8 @@ inline void update_whole(kiv_signal& signal, kiv_pair value)
     const kiv_pair after{value.value & mask, value.unknown & mask};
     if (after.value == before.value && after.unknown == before.unknown) return;
     signal.value[0] = after;
-    changed(signal, before);
+    kelv::count(Counter::signal_updates);
+    if (signal.watched) changed(signal, before);
 }
 
 // update() of any other write than of a whole one-pair signal from bit 0.

@@ -5,15 +5,6 @@
 
 namespace kelv {
 
-void WaitSite::arm(kiv_wait_point& point)
-{
-    if (point.armed) return;
-    point.armed = 1;
-    point.next = nullptr;
-    *tail_ = &point;
-    tail_ = &point.next;
-}
-
 void WaitSite::disarm(kiv_wait_point& point)
 {
     if (!point.armed) return;
@@ -23,20 +14,6 @@ void WaitSite::disarm(kiv_wait_point& point)
     *link = point.next;
     if (tail_ == &point.next) tail_ = link;
     point.next = nullptr;
-}
-
-void WaitSite::wake_armed()
-{
-    kiv_wait_point* point = armed_;
-    armed_ = nullptr;
-    tail_ = &armed_;
-    while (point) {
-        kiv_wait_point* next = point->next;
-        point->armed = 0;
-        point->next = nullptr;
-        scheduler.activate(*point->invocation->process->impl);
-        point = next;
-    }
 }
 
 }  // namespace kelv

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "kiv.h"
+#include "processes.h"
+#include "scheduler.h"
 
 namespace kelv {
 
@@ -16,12 +18,32 @@ namespace kelv {
 // invocation that armed it.
 class WaitSite {
 public:
-    void arm(kiv_wait_point& point);
+    // Adds `point` to the armed ones, last; inline, as every wait of a task
+    // arms one.
+    void arm(kiv_wait_point& point)
+    {
+        if (point.armed) return;
+        point.armed = 1;
+        point.next = nullptr;
+        *tail_ = &point;
+        tail_ = &point.next;
+    }
     void disarm(kiv_wait_point& point);
-    // Disarms every armed point and queues its invocation's process.
+    // Disarms every armed point and queues its invocation's process; inline,
+    // so that a signal's change fires its wait points without a call.
     void fire()
     {
-        if (armed_) wake_armed();
+        kiv_wait_point* point = armed_;
+        if (!point) return;
+        armed_ = nullptr;
+        tail_ = &armed_;
+        while (point) {
+            kiv_wait_point* next = point->next;
+            point->armed = 0;
+            point->next = nullptr;
+            scheduler.activate(*point->invocation->process->impl);
+            point = next;
+        }
     }
 
     WaitSite() = default;
@@ -29,8 +51,6 @@ public:
     WaitSite& operator=(const WaitSite&) = delete;
 
 private:
-    void wake_armed();
-
     // Armed points in the order armed, linked through kiv_wait_point::next.
     kiv_wait_point* armed_ = nullptr;
     kiv_wait_point** tail_ = &armed_;

@@ -1,6 +1,7 @@
 #include "format/display_format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -174,7 +175,10 @@ void format_display(std::string& out, const char* format, DisplayArguments& argu
     const char* f = format;
     while (*f != 0) {
         if (*f != '%') {
-            out.push_back(*f++);
+            // The plain text up to the next directive, in one piece.
+            const std::size_t length = std::strcspn(f, "%");
+            out.append(f, length);
+            f += length;
             continue;
         }
         const char* directive = f + 1;

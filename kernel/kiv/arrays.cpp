@@ -14,9 +14,11 @@ namespace {
 
 // Position of the element at `index` in the array's storage, counted in
 // elements; -1 when the index has an unknown bit or lies outside the array.
-// Index kind 1 is a signed integer, any other an unsigned vector.
-int64_t element_position(const kiv_array_desc* array, const kiv_pair* index, int index_width,
-                         int index_kind)
+// Index kind 1 is a signed integer, any other an unsigned vector. Inline:
+// an index of one pair then costs no call.
+[[gnu::always_inline]] inline int64_t element_position(const kiv_array_desc* array,
+                                                       const kiv_pair* index, int index_width,
+                                                       int index_kind)
 {
     KELV_ASSERT(array && index && index_width > 0);
     const fs::ConstVec i{index, static_cast<uint32_t>(index_width), index_kind == 1};
@@ -25,6 +27,32 @@ int64_t element_position(const kiv_array_desc* array, const kiv_pair* index, int
     const int64_t first = std::min(array->left, array->right);
     const int64_t last = std::max(array->left, array->right);
     return value < first || value > last ? -1 : value - first;
+}
+
+// The element at `position` (-1: none, all x) into `result`, `width` bits.
+void select_element(kiv_pair* result, uint32_t width, const kiv_pair* array_value,
+                    const kiv_elem_desc* element, const kiv_array_desc* array, int64_t position)
+{
+    if (position < 0) return kelv::fill_x(result, width);
+    if (width == element->width && width % 32 == 0) {
+        // A whole element of whole pairs: its pairs as they are stored.
+        std::copy_n(array_value + position * element->pairs, element->pairs, result);
+        return;
+    }
+    fs::part_select({result, width}, {array_value, array->count * element->width},
+                    position * element->width);
+}
+
+// The array read by an index wider than one pair, out of line: reading such
+// an index calls, and the read by a one-pair index then keeps no registers.
+[[gnu::noinline]] void select_by_wide_index(kiv_pair* result, int element_width,
+                                            const kiv_pair* array_value,
+                                            const kiv_elem_desc* element,
+                                            const kiv_array_desc* array, const kiv_pair* index,
+                                            int index_width, int index_kind)
+{
+    select_element(result, static_cast<uint32_t>(element_width), array_value, element, array,
+                   element_position(array, index, index_width, index_kind));
 }
 
 }  // namespace
@@ -58,14 +86,9 @@ void kiv_vlog_generic_get_array_select_value(kiv_pair* result, int element_width
     kelv::count(kelv::Counter::kernel_calls);
     KELV_ASSERT(result && array_value && element &&
                 element_width == static_cast<int64_t>(element->width));
-    const uint32_t width = static_cast<uint32_t>(element_width);
-    const int64_t position = element_position(array, index, index_width, index_kind);
-    if (position < 0) return kelv::fill_x(result, width);
-    if (width == element->width && width % 32 == 0) {
-        // A whole element of whole pairs: its pairs as they are stored.
-        std::copy_n(array_value + position * element->pairs, element->pairs, result);
-        return;
-    }
-    fs::part_select({result, width}, {array_value, array->count * element->width},
-                    position * element->width);
+    if (index_width < 1 || index_width > 32)
+        return select_by_wide_index(result, element_width, array_value, element, array, index,
+                                    index_width, index_kind);
+    select_element(result, static_cast<uint32_t>(element_width), array_value, element, array,
+                   element_position(array, index, index_width, index_kind));
 }

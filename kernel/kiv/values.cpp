@@ -30,9 +30,12 @@ void kiv_vlogvar_assign_value(kiv_var* var, const kiv_pair* value, int, int offs
 {
     kelv::count(kelv::Counter::kernel_calls);
     check_assignment(var, value, offset, count);
+    kiv_signal& signal = *var->signal;
+    // The whole of a one-pair variable: the common write, tested first.
+    if (offset == 0 && signal.pairs == 1 && count >= static_cast<int>(signal.width))
+        return kelv::update_whole(signal, *value);
     if (offset < 0 || count <= 0) return;
-    kelv::update(*var->signal, value, 0, static_cast<uint32_t>(offset),
-                 static_cast<uint32_t>(count));
+    kelv::update_part(signal, value, 0, static_cast<uint32_t>(offset), static_cast<uint32_t>(count));
 }
 
 void kiv_vlogvar_wait_assign_value(kiv_var* var, const kiv_pair* value, int, int offset, int count,
@@ -83,15 +86,22 @@ kiv_pair* kiv_vlogtype_concat(kiv_pair* result, int width, int, int parts, ...)
     return result;
 }
 
-void kiv_vlog_get_indexed_partselect(kiv_pair* result, int result_width, const kiv_pair* source,
-                                     const kiv_elem_desc* source_element, int,
-                                     const kiv_pair* base, int base_width, int base_kind,
-                                     const kiv_pair* width, int width_width, int width_kind,
-                                     int ascending)
+namespace {
+
+// An integer operand of one word, read by its kind (1: signed).
+int64_t word_number(kiv_pair word, int kind)
 {
-    kelv::count(kelv::Counter::kernel_calls);
-    KELV_ASSERT(result && result_width > 0 && source && source_element);
-    KELV_ASSERT(base && base_width > 0 && width && width_width > 0);
+    return kind == 1 ? int64_t{static_cast<int32_t>(word.value)} : int64_t{word.value};
+}
+
+// kiv_vlog_get_indexed_partselect of any widths, out of line.
+[[gnu::noinline]] void any_indexed_partselect(kiv_pair* result, int result_width,
+                                              const kiv_pair* source,
+                                              const kiv_elem_desc* source_element, int,
+                                              const kiv_pair* base, int base_width,
+                                              int base_kind, const kiv_pair* width,
+                                              int width_width, int width_kind, int ascending)
+{
     const uint32_t rw = static_cast<uint32_t>(result_width);
     const fs::ConstVec b{base, static_cast<uint32_t>(base_width), base_kind == 1};
     const fs::ConstVec w{width, static_cast<uint32_t>(width_width), width_kind == 1};
@@ -104,4 +114,31 @@ void kiv_vlog_get_indexed_partselect(kiv_pair* result, int result_width, const k
     const int64_t low = ascending ? fs::to_int(b) : fs::to_int(b) - count + 1;
     fs::part_select({result, kept}, {source, source_element->width}, low);
     for (uint32_t i = kelv::pairs_for(kept); i < kelv::pairs_for(rw); ++i) result[i] = kiv::zero;
+}
+
+}  // namespace
+
+void kiv_vlog_get_indexed_partselect(kiv_pair* result, int result_width, const kiv_pair* source,
+                                     const kiv_elem_desc* source_element, int two,
+                                     const kiv_pair* base, int base_width, int base_kind,
+                                     const kiv_pair* width, int width_width, int width_kind,
+                                     int ascending)
+{
+    kelv::count(kelv::Counter::kernel_calls);
+    KELV_ASSERT(result && result_width > 0 && source && source_element);
+    KELV_ASSERT(base && base_width > 0 && width && width_width > 0);
+    // Integer base and width, known, a result of one pair and the bits inside
+    // the source: they are the result.
+    if (base_width == 32 && width_width == 32 && result_width >= 1 && result_width <= 32 &&
+        (base->unknown | width->unknown) == 0) {
+        const int64_t count = word_number(*width, width_kind);
+        const int64_t kept = std::min<int64_t>(count, result_width);
+        const int64_t b = word_number(*base, base_kind);
+        const int64_t low = ascending ? b : b - count + 1;
+        if (count > 0 && low >= 0 && low + kept <= source_element->width)
+            return void(*result = kelv::bits_at(source, static_cast<uint32_t>(low),
+                                                static_cast<uint32_t>(kept)));
+    }
+    any_indexed_partselect(result, result_width, source, source_element, two, base, base_width,
+                           base_kind, width, width_width, width_kind, ascending);
 }

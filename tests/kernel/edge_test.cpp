@@ -21,6 +21,7 @@ struct Row {
     kiv_pair from[2];
     kiv_pair to[2];
     bool posedge, negedge, change;
+    int part = -1;  // from 0: `to` goes into bits part..part+7 of `wide` only
 };
 
 const std::vector<Row> rows = {
@@ -41,16 +42,22 @@ const std::vector<Row> rows = {
     {"wide: bit 35", true, {{0, 0}, {0, 0}}, {{0, 0}, {8, 0}}, false, false, true},
     {"wide: bit 35 to x", true, {{0, 0}, {8, 0}}, {{0, 0}, {8, 8}}, false, false, true},
     {"wide: same", true, {{5, 0}, {8, 0}}, {{5, 0}, {8, 0}}, false, false, false},
+    {"wide: a part in pair 1", true, {{5, 0}, {8, 0}}, {{0x12, 0}}, false, false, true, 32},
+    {"wide: a part in pair 1, same", true, {{5, 0}, {0x12, 0}}, {{0x12, 0}}, false, false, false,
+     32},
+    {"wide: a part across pairs", true, {{0, 0}, {0, 0}}, {{0x10, 0}}, false, false, true, 28},
 };
 
 kelv_test::CallLog log;
 
-void write(kiv_instance* inst, const Row& row, const kiv_pair* value)
+void write(kiv_instance* inst, const Row& row, const kiv_pair* value, bool to)
 {
-    if (row.wide)
-        kiv::assign(kiv_rec(inst, L::wide), value, 40);
-    else
+    if (!row.wide)
         kiv::assign(kiv_rec(inst, L::s), value, 2);
+    else if (to && row.part >= 0)
+        kiv_vlogvar_assign_value(kiv_rec(inst, L::wide), value, 0, row.part, 8);
+    else
+        kiv::assign(kiv_rec(inst, L::wide), value, 40);
 }
 
 // Row k: `from` at 2k ns, `to` at 2k + 1 ns.
@@ -59,14 +66,14 @@ void stimulus(kiv_instance* inst)
     kiv_process_block* self = kiv_rec(inst, L::stimulus);
     int32_t& k = *kiv_rec(inst, L::step);
     if (self->resume == 1) {
-        write(inst, rows[k], rows[k].to);
+        write(inst, rows[k], rows[k].to, true);
         kiv_process_wait(self, 1000);
         self->resume = 2;
         return;
     }
     if (self->resume == 2) ++k;
     if (k == static_cast<int32_t>(rows.size())) return;
-    write(inst, rows[k], rows[k].from);
+    write(inst, rows[k], rows[k].from, false);
     kiv_process_wait(self, 1000);
     self->resume = 1;
 }

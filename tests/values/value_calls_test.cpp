@@ -40,6 +40,7 @@ TEST(ValueCalls, SignedArithmetic)
         const char* name;
         Call call;
         kiv_pair a, b, expected;
+        int aw = 32;
     } cases[] = {
         {"j + 1", kiv_vlog_signed_add, integer(62), integer(1), integer(63)},
         {"-5 + 3", kiv_vlog_signed_add, integer(-5), integer(3), integer(-2)},
@@ -52,8 +53,10 @@ TEST(ValueCalls, SignedArithmetic)
         {"64 * 16", kiv_vlog_signed_multiply, integer(64), integer(16), integer(1024)},
         {"-3 * 16", kiv_vlog_signed_multiply, integer(-3), integer(16), integer(-48)},
         {"x * 0", kiv_vlog_signed_multiply, x, integer(0), x},
+        {"4-bit -1 + 1: a is sign-extended", kiv_vlog_signed_add, {0xF, 0}, integer(1), integer(0), 4},
+        {"4-bit -2 * 3", kiv_vlog_signed_multiply, {0xE, 0}, integer(3), integer(-6), 4},
     };
-    for (const Case& c : cases) expect_pair(call32(c.call, c.a, c.b), c.expected, c.name);
+    for (const Case& c : cases) expect_pair(call32(c.call, c.a, c.b, c.aw), c.expected, c.name);
 }
 
 TEST(ValueCalls, UnsignedMinusOfAnEightBitOperandWraps)
@@ -77,6 +80,7 @@ TEST(ValueCalls, SignedLessAndEqualGiveOneFourStateBit)
     struct Case {
         const char* name;
         kiv_pair a, b, less, equal;
+        int aw = 32;
     } cases[] = {
         {"3 ? 5", integer(3), integer(5), one, zero},
         {"5 ? 5", integer(5), integer(5), zero, one},
@@ -85,10 +89,11 @@ TEST(ValueCalls, SignedLessAndEqualGiveOneFourStateBit)
         {"x ? 1", x, integer(1), unknown, unknown},
         {"z ? z", {0, 1}, {0, 1}, unknown, unknown},
         {"a known bit differs beside an x", {0x10, 0x01}, {0x00, 0}, unknown, zero},
+        {"4-bit -1 ? -1 (sign-extended)", {0xF, 0}, integer(-1), zero, one, 4},
     };
     for (const Case& c : cases) {
-        expect_pair(call32(kiv_vlog_signed_less, c.a, c.b), c.less, c.name);
-        expect_pair(call32(kiv_vlog_signed_equal, c.a, c.b), c.equal, c.name);
+        expect_pair(call32(kiv_vlog_signed_less, c.a, c.b, c.aw), c.less, c.name);
+        expect_pair(call32(kiv_vlog_signed_equal, c.a, c.b, c.aw), c.equal, c.name);
     }
 }
 

@@ -46,9 +46,14 @@ struct Array {
     // The element read with an index of the given width and kind.
     Value read(kiv_pair index, int index_width = 32, int index_kind = 1) const
     {
+        return read(&index, index_width, index_kind);
+    }
+
+    Value read(const kiv_pair* index, int index_width, int index_kind) const
+    {
         Value r = garbage(element.width);
         kiv_vlog_generic_get_array_select_value(r.p(), static_cast<int>(element.width),
-                                                storage.p(), &element, &desc, 2, 1, &index,
+                                                storage.p(), &element, &desc, 2, 1, index,
                                                 index_width, index_kind);
         EXPECT_TRUE(bit_text::spare_untouched(r));
         return r;
@@ -100,6 +105,12 @@ TEST(ArrayCalls, SelectReadsTheWholeElementOrX)
 
     const Array bank(0, 255, 8, 1);
     EXPECT_EQ(text(bank.read({200, 0}, 8, 2)), text(number(201, 8)));  // 200, not -56
+
+    // A 40-bit index: its upper bits count, and an x there makes the read x.
+    const kiv_pair two[] = {{2, 0}, {0, 0}}, above[] = {{2, 0}, {1, 0}}, x_above[] = {{2, 0}, {1, 1}};
+    EXPECT_EQ(text(table.read(two, 40, 2)), text(number(0x3333, 16)));
+    EXPECT_EQ(text(table.read(above, 40, 2)), all_x(16));
+    EXPECT_EQ(text(table.read(x_above, 40, 2)), all_x(16));
 
     Array wide(0, 1, 1024, 0);
     const kiv_pair marks[] = {{0xAAAA0001u, 0}, {0x1u, 0x1u}};
@@ -161,13 +172,17 @@ TEST(VectorCalls, IndexedPartSelectEdges)
         EXPECT_EQ(text(r), c.expected) << c.name;
     }
 
-    // A select narrower than the result is zero-extended; an unknown width
-    // selects nothing known.
+    // A select narrower than the result is zero-extended, a wider one cut to
+    // its low bits; an unknown width selects nothing known.
     const kiv_pair eight = integer(8), unknown_width{0, 1}, base = integer(7);
     Value r = garbage(16);
     kiv_vlog_get_indexed_partselect(r.p(), 16, source.p(), &element, 2, &base, 32, 1, &eight, 32,
                                     1, 0);
     EXPECT_EQ(text(r), "0000000011111111");
+    const kiv_pair twenty_four = integer(24), top = integer(31);
+    kiv_vlog_get_indexed_partselect(r.p(), 16, source.p(), &element, 2, &top, 32, 1, &twenty_four,
+                                    32, 1, 0);
+    EXPECT_EQ(text(r), "1111000000000000");
     kiv_vlog_get_indexed_partselect(r.p(), 16, source.p(), &element, 2, &base, 32, 1,
                                     &unknown_width, 32, 1, 0);
     EXPECT_EQ(text(r), all_x(16));

@@ -7,15 +7,7 @@ namespace kelv::netlist {
 
 bool WordCells::fits(const CellPlan& cell)
 {
-    switch (cell.kind) {
-    case CellKind::pmux:
-    case CellKind::dff:
-    case CellKind::adff:
-    case CellKind::memory_read:
-    case CellKind::memory_write: return false;
-    default: break;
-    }
-    if (cell.output.width > 32) return false;
+    if (cell.kind != CellKind::operation || cell.output.width > 32) return false;
     for (std::size_t i = 0; i < cell.inputs.size(); ++i)
         if (cell.inputs[i].width > 32 || operand_signed(cell, i)) return false;
     return true;
@@ -30,7 +22,7 @@ WordCells::WordCells(const Plan& plan, const InstanceSignals& signals)
         const auto source = [&](std::size_t input) {
             return input < cell.inputs.size() ? WordSource(cell.inputs[input], signals.storage) : WordSource();
         };
-        cells_[c].emplace(WordCell{cell.kind, cell.inputs[0].width, low_mask(cell.output.width), source(0),
+        cells_[c].emplace(WordCell{cell.operation, cell.inputs[0].width, low_mask(cell.output.width), source(0),
                                    source(1), source(2), Output(cell.output, signals)});
     }
 }

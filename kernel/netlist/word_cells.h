@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "check.h"
 #include "counters.h"
 #include "fourstate/pair.h"
 #include "fourstate/select.h"
@@ -17,6 +18,49 @@
 #include "netlist/word_source.h"
 
 namespace kelv::netlist {
+
+// `operation` on one-pair operands: A and B as read, S read only by a mux;
+// `mask` the bits of Y, `a_width` the width of A. What the value library
+// gives for the operation on unsigned operands (value_operation, cells.cpp).
+[[gnu::always_inline]] inline kiv_pair pair_operation(Operation operation, kiv_pair a, kiv_pair b,
+                                                      const WordSource& s, uint32_t mask, uint32_t a_width)
+{
+    namespace fs = fourstate;
+    using kiv::logical_not;
+    const auto masked = [mask](kiv_pair p) { return kiv_pair{p.value & mask, p.unknown & mask}; };
+    switch (operation) {
+    case Operation::add: return fs::arith_pair(a, b, mask, std::plus<>{});
+    case Operation::sub: return fs::arith_pair(a, b, mask, std::minus<>{});
+    case Operation::mul: return fs::arith_pair(a, b, mask, std::multiplies<>{});
+    case Operation::bit_and: return masked(fs::and_pair(a, b));
+    case Operation::bit_or: return masked(fs::or_pair(a, b));
+    case Operation::bit_xor: return masked(fs::xor_pair(a, b));
+    case Operation::bit_xnor: return masked(fs::xnor_pair(a, b));
+    case Operation::eq: return kiv::equal(a, b);
+    case Operation::ne: return logical_not(kiv::equal(a, b));
+    case Operation::eqx: return logical_not(kiv::case_unequal(a, b));
+    case Operation::nex: return kiv::case_unequal(a, b);
+    case Operation::lt: return kiv::unsigned_less(a, b);
+    case Operation::le: return kiv::unsigned_less_equal(a, b);
+    case Operation::gt: return kiv::unsigned_less(b, a);
+    case Operation::ge: return kiv::unsigned_greater_equal(a, b);
+    case Operation::logic_and: return fs::and_pair(fs::reduce_or_pair(a), fs::reduce_or_pair(b));
+    case Operation::logic_or: return fs::or_pair(fs::reduce_or_pair(a), fs::reduce_or_pair(b));
+    case Operation::shl: return fs::shift_pair(a, b, mask, true);
+    case Operation::shr:
+    case Operation::sshr: return fs::shift_pair(a, b, mask, false);
+    case Operation::bit_not: return masked(fs::not_pair(a));
+    case Operation::neg: return fs::arith_pair(kiv::zero, a, mask, std::minus<>{});
+    case Operation::logic_not: return logical_not(fs::reduce_or_pair(a));
+    case Operation::reduce_and: return fs::reduce_and_pair(a, a_width);
+    case Operation::reduce_bool: return fs::reduce_or_pair(a);
+    case Operation::reduce_xor: return fs::reduce_xor_pair(a);
+    case Operation::reduce_xnor: return logical_not(fs::reduce_xor_pair(a));
+    case Operation::buffer: return masked(a);
+    case Operation::mux: return fs::mux_pair(s.read(), b, a);
+    }
+    __builtin_unreachable();  // the cases above are every Operation: no range check on the hot path
+}
 
 // Most cells of a synthesized design have unsigned operands and a result of
 // at most 32 bits each (fits()): they compute on single pairs, read their
@@ -38,6 +82,7 @@ public:
     // the loop of an evaluation (Marks::run), as cheap as a cell can be.
     [[gnu::always_inline]] void evaluate(uint32_t index)
     {
+        KELV_ASSERT(holds(index));
         WordCell& cell = *cells_[index];
         count(Counter::cell_evaluations);
         const kiv_pair y = compute(cell);
@@ -46,7 +91,7 @@ public:
 
 private:
     struct WordCell {
-        CellKind kind;
+        Operation operation;
         uint32_t a_width;
         uint32_t mask;  // the bits of Y
         WordSource a, b, s;  // as the kind has them
@@ -55,43 +100,7 @@ private:
 
     [[gnu::always_inline]] static kiv_pair compute(const WordCell& cell)
     {
-        namespace fs = fourstate;
-        using kiv::logical_not;
-        const uint32_t mask = cell.mask;
-        const auto masked = [mask](kiv_pair p) { return kiv_pair{p.value & mask, p.unknown & mask}; };
-        const kiv_pair a = cell.a.read(), b = cell.b.read();
-        switch (cell.kind) {
-        case CellKind::add: return fs::arith_pair(a, b, mask, std::plus<>{});
-        case CellKind::sub: return fs::arith_pair(a, b, mask, std::minus<>{});
-        case CellKind::mul: return fs::arith_pair(a, b, mask, std::multiplies<>{});
-        case CellKind::bit_and: return masked(fs::and_pair(a, b));
-        case CellKind::bit_or: return masked(fs::or_pair(a, b));
-        case CellKind::bit_xor: return masked(fs::xor_pair(a, b));
-        case CellKind::bit_xnor: return masked(fs::xnor_pair(a, b));
-        case CellKind::eq: return kiv::equal(a, b);
-        case CellKind::ne: return logical_not(kiv::equal(a, b));
-        case CellKind::eqx: return logical_not(kiv::case_unequal(a, b));
-        case CellKind::nex: return kiv::case_unequal(a, b);
-        case CellKind::lt: return kiv::unsigned_less(a, b);
-        case CellKind::le: return kiv::unsigned_less_equal(a, b);
-        case CellKind::gt: return kiv::unsigned_less(b, a);
-        case CellKind::ge: return kiv::unsigned_greater_equal(a, b);
-        case CellKind::logic_and: return fs::and_pair(fs::reduce_or_pair(a), fs::reduce_or_pair(b));
-        case CellKind::logic_or: return fs::or_pair(fs::reduce_or_pair(a), fs::reduce_or_pair(b));
-        case CellKind::shl: return fs::shift_pair(a, b, mask, true);
-        case CellKind::shr:
-        case CellKind::sshr: return fs::shift_pair(a, b, mask, false);
-        case CellKind::bit_not: return masked(fs::not_pair(a));
-        case CellKind::neg: return fs::arith_pair(kiv::zero, a, mask, std::minus<>{});
-        case CellKind::logic_not: return logical_not(fs::reduce_or_pair(a));
-        case CellKind::reduce_and: return fs::reduce_and_pair(a, cell.a_width);
-        case CellKind::reduce_bool: return fs::reduce_or_pair(a);
-        case CellKind::reduce_xor: return fs::reduce_xor_pair(a);
-        case CellKind::reduce_xnor: return logical_not(fs::reduce_xor_pair(a));
-        case CellKind::buffer: return masked(a);
-        case CellKind::mux: return fs::mux_pair(cell.s.read(), b, a);
-        default: return {mask, mask};  // not a kind that fits()
-        }
+        return pair_operation(cell.operation, cell.a.read(), cell.b.read(), cell.s, cell.mask, cell.a_width);
     }
 
     std::vector<std::optional<WordCell>> cells_;  // per cell of the plan up to the last one held

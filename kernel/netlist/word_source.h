@@ -11,10 +11,8 @@
 
 namespace kelv::netlist {
 
-// The value now of a connection of at most 32 bits, as one pair: one whole
-// signal read in place, a window of one pair of a signal (a run of its bits
-// from bit 0 up and no constant bits), one signal bit repeated over the
-// width, or constant bits and runs of signal bits.
+// The value now of a connection of at most 32 bits, as one pair, read as
+// its form (Connection::form) says.
 class WordSource {
 public:
     // A source of the constant 0 (an operand that a cell's kind lacks).
@@ -43,12 +41,9 @@ public:
     }
 
 private:
-    enum class Form : uint8_t {
-        whole,     // *pair_
-        window,    // the bits of `mask_` of *pair_ after a shift by `shift_`
-        repeated,  // bit `shift_` of *pair_ over the bits of `mask_`
-        runs,      // `constant_` and `runs_`
-    };
+    // whole: *pair_; window: the bits of `mask_` of *pair_ after a shift by
+    // `shift_`; repeated: bit `shift_` of *pair_ over the bits of `mask_`;
+    // runs: `constant_` and `runs_`.
 
     // A run of the connection's bits within one pair of its signal: `mask`
     // the run's bits after a shift by `shift`, placed at `at`.

@@ -32,24 +32,27 @@ Input::Input(const Connection& connection, const InstanceSignals& signals, bool 
 }
 
 Output::Output(const Connection& connection, const InstanceSignals& signals)
-    : marks_(signals.marks), last_(pairs_for(connection.width)), width_(connection.width)
+    : marks_(signals.marks), width_(connection.width)
 {
-    for (const Segment& s : connection.segments)
-        parts_.push_back({signals.storage[s.signal], s.offset, s.at, s.count,
-                          signals.shared[s.signal] ? nullptr : &signals.readers[s.signal]});
-    if (connection.form == Form::whole && parts_[0].readers && width_ <= 32) {
-        unwatched_ = parts_[0].signal;
+    const auto readers = [&](const Segment& s) { return signals.shared[s.signal] ? nullptr : &signals.readers[s.signal]; };
+    if (connection.form == Form::whole && width_ <= 32 && readers(connection.segments[0])) {
+        unwatched_ = signals.storage[connection.segments[0].signal];
         unwatched_value_ = unwatched_->value;
-        readers_ = parts_[0].readers;
+        readers_ = readers(connection.segments[0]);
+        return;
     }
+    parts_ = std::make_unique<Parts>();
+    parts_->last.resize(pairs_for(width_));
+    for (const Segment& s : connection.segments)
+        parts_->parts.push_back({signals.storage[s.signal], s.offset, s.at, s.count, readers(s)});
 }
 
 void Output::write_parts(const kiv_pair* value)
 {
     if (holds(value)) return;
-    for (std::size_t i = 0; i < last_.size(); ++i) last_[i] = value[i];
-    written_ = true;
-    for (const Part& p : parts_) {
+    for (std::size_t i = 0; i < parts_->last.size(); ++i) parts_->last[i] = value[i];
+    parts_->written = true;
+    for (const Part& p : parts_->parts) {
         if (!p.readers) {
             update(*p.signal, value, p.at, p.offset, p.count);
         } else if (write_bits(p.signal->value, p.offset, value, p.at, p.count)) {

@@ -4,6 +4,7 @@
 #define KELV_NETLIST_CONNECTION_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bits.h"
@@ -84,17 +85,17 @@ public:
     // once.
     void write(const kiv_pair* value)
     {
-        if (unwatched_) return write_unwatched(*value);
+        if (unwatched_value_) return write_unwatched(*value);
         write_parts(value);
     }
 
     // Whether `value` is what the last write wrote.
     bool holds(const kiv_pair* value) const
     {
-        if (unwatched_) return unwatched_value_->value == value->value && unwatched_value_->unknown == value->unknown;
-        if (!written_) return false;
-        for (std::size_t i = 0; i < last_.size(); ++i)
-            if (value[i].value != last_[i].value || value[i].unknown != last_[i].unknown) return false;
+        if (unwatched_value_) return unwatched_value_->value == value->value && unwatched_value_->unknown == value->unknown;
+        if (!parts_->written) return false;
+        for (std::size_t i = 0; i < parts_->last.size(); ++i)
+            if (value[i].value != parts_->last[i].value || value[i].unknown != parts_->last[i].unknown) return false;
         return true;
     }
     uint32_t width() const { return width_; }
@@ -123,13 +124,18 @@ private:
 
     void write_parts(const kiv_pair* value);
 
-    kiv_signal* unwatched_ = nullptr;  // the signal of the common case, or null
+    // Any other case: the parts, and what was written last.
+    struct Parts {
+        std::vector<Part> parts;
+        std::vector<kiv_pair> last;
+        bool written = false;
+    };
+
+    kiv_signal* unwatched_ = nullptr;      // the signal of the common case, or null
     kiv_pair* unwatched_value_ = nullptr;  // its value
     const CellSet* readers_ = nullptr;     // its readers
-    std::vector<Part> parts_;
     Marks* marks_;
-    std::vector<kiv_pair> last_;
-    bool written_ = false;
+    std::unique_ptr<Parts> parts_;  // null in the common case
     uint32_t width_;
 };
 

@@ -55,7 +55,7 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
     word_cells_ = WordCells(plan, signals_);
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
-        if (word_cells_.holds(c)) {
+        if (word_cells_.slot(c) != WordCells::no_slot) {
             cells_.push_back(nullptr);
             continue;
         }
@@ -69,12 +69,14 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
 
 void Instance::run()
 {
-    marks_.run([this](uint32_t index) {
-        if (Cell* cell = cells_[index].get())
-            cell->evaluate();
-        else
-            word_cells_.evaluate(index);
-    });
+    marks_.run(
+        [this](uint32_t index) {
+            if (const uint32_t slot = word_cells_.slot(index); slot != WordCells::no_slot)
+                word_cells_.evaluate(slot);
+            else
+                cells_[index]->evaluate();
+        },
+        [this](uint32_t index) { cells_[index]->evaluate(); });
 }
 
 bool Plan::acts_on_change_only(std::size_t cell) const

@@ -89,9 +89,9 @@ public:
 
     // Calls `evaluate(index)` for the marked combinational cells, lowest
     // index first, until none is marked (cells marked meanwhile are
-    // evaluated too), then for the clocked cells due.
-    template <class Evaluate>
-    void run(Evaluate&& evaluate)
+    // evaluated too), then `act(index)` for the clocked cells due.
+    template <class Evaluate, class Act>
+    void run(Evaluate&& evaluate, Act&& act)
     {
         running_ = true;
         MarkWord* const words = words_.data();
@@ -110,7 +110,7 @@ public:
             uint64_t due = word.edge & (word.changed | ~on_change_only_[w]);
             word.edge = 0;
             word.changed &= ~due;
-            for (; due != 0; due &= due - 1) evaluate(static_cast<uint32_t>(w * 64 + std::countr_zero(due)));
+            for (; due != 0; due &= due - 1) act(static_cast<uint32_t>(w * 64 + std::countr_zero(due)));
         }
         running_ = false;
     }

@@ -28,6 +28,7 @@ enum class Form : uint8_t {
     whole,     // one whole signal: one segment, from bit 0 of the signal and of the connection
     window,    // at most 32 bits: one segment from bit 0 within one pair of its signal, the rest constant 0
     repeated,  // 2 to 32 bits, each the same signal bit
+    constant,  // constant bits only
     runs,      // anything else: constant bits and segments
 };
 

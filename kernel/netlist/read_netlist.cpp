@@ -38,6 +38,7 @@ RawCell buffer_cell(std::string name)
 Form form_of(const Connection& c, const std::vector<SignalPlan>& signals)
 {
     const std::vector<Segment>& segments = c.segments;
+    if (segments.empty()) return Form::constant;
     if (segments.size() == 1) {
         const Segment& s = segments[0];
         if (s.at == 0 && s.offset == 0 && s.count == c.width && signals[s.signal].width == c.width)

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "check.h"
@@ -19,45 +18,54 @@
 
 namespace kelv::netlist {
 
-// `operation` on one-pair operands: A and B as read, S read only by a mux;
-// `mask` the bits of Y, `a_width` the width of A. What the value library
-// gives for the operation on unsigned operands (value_operation, cells.cpp).
-[[gnu::always_inline]] inline kiv_pair pair_operation(Operation operation, kiv_pair a, kiv_pair b,
-                                                      const WordSource& s, uint32_t mask, uint32_t a_width)
+// `operation` on the one-pair operands `in` (A, then B and S as the
+// operation has them); `mask` the bits of Y, `a_width` the width of A. What
+// the value library gives for the operation on unsigned operands
+// (value_operation, cells.cpp).
+[[gnu::always_inline]] inline kiv_pair pair_operation(Operation operation, const PairRead* in, uint32_t mask,
+                                                      uint32_t a_width)
 {
     namespace fs = fourstate;
     using kiv::logical_not;
     const auto masked = [mask](kiv_pair p) { return kiv_pair{p.value & mask, p.unknown & mask}; };
+    const auto a = [in] { return in[0].read(); };
+    const auto b = [in] { return in[1].read(); };
     switch (operation) {
-    case Operation::add: return fs::arith_pair(a, b, mask, std::plus<>{});
-    case Operation::sub: return fs::arith_pair(a, b, mask, std::minus<>{});
-    case Operation::mul: return fs::arith_pair(a, b, mask, std::multiplies<>{});
-    case Operation::bit_and: return masked(fs::and_pair(a, b));
-    case Operation::bit_or: return masked(fs::or_pair(a, b));
-    case Operation::bit_xor: return masked(fs::xor_pair(a, b));
-    case Operation::bit_xnor: return masked(fs::xnor_pair(a, b));
-    case Operation::eq: return kiv::equal(a, b);
-    case Operation::ne: return logical_not(kiv::equal(a, b));
-    case Operation::eqx: return logical_not(kiv::case_unequal(a, b));
-    case Operation::nex: return kiv::case_unequal(a, b);
-    case Operation::lt: return kiv::unsigned_less(a, b);
-    case Operation::le: return kiv::unsigned_less_equal(a, b);
-    case Operation::gt: return kiv::unsigned_less(b, a);
-    case Operation::ge: return kiv::unsigned_greater_equal(a, b);
-    case Operation::logic_and: return fs::and_pair(fs::reduce_or_pair(a), fs::reduce_or_pair(b));
-    case Operation::logic_or: return fs::or_pair(fs::reduce_or_pair(a), fs::reduce_or_pair(b));
-    case Operation::shl: return fs::shift_pair(a, b, mask, true);
+    case Operation::add: return fs::arith_pair(a(), b(), mask, std::plus<>{});
+    case Operation::sub: return fs::arith_pair(a(), b(), mask, std::minus<>{});
+    case Operation::mul: return fs::arith_pair(a(), b(), mask, std::multiplies<>{});
+    case Operation::bit_and: return masked(fs::and_pair(a(), b()));
+    case Operation::bit_or: return masked(fs::or_pair(a(), b()));
+    case Operation::bit_xor: return masked(fs::xor_pair(a(), b()));
+    case Operation::bit_xnor: return masked(fs::xnor_pair(a(), b()));
+    case Operation::eq: return kiv::equal(a(), b());
+    case Operation::ne: return logical_not(kiv::equal(a(), b()));
+    case Operation::eqx: return logical_not(kiv::case_unequal(a(), b()));
+    case Operation::nex: return kiv::case_unequal(a(), b());
+    case Operation::lt: return kiv::unsigned_less(a(), b());
+    case Operation::le: return kiv::unsigned_less_equal(a(), b());
+    case Operation::gt: return kiv::unsigned_less(b(), a());
+    case Operation::ge: return kiv::unsigned_greater_equal(a(), b());
+    case Operation::logic_and: return fs::and_pair(fs::reduce_or_pair(a()), fs::reduce_or_pair(b()));
+    case Operation::logic_or: return fs::or_pair(fs::reduce_or_pair(a()), fs::reduce_or_pair(b()));
+    case Operation::shl: return fs::shift_pair(a(), b(), mask, true);
     case Operation::shr:
-    case Operation::sshr: return fs::shift_pair(a, b, mask, false);
-    case Operation::bit_not: return masked(fs::not_pair(a));
-    case Operation::neg: return fs::arith_pair(kiv::zero, a, mask, std::minus<>{});
-    case Operation::logic_not: return logical_not(fs::reduce_or_pair(a));
-    case Operation::reduce_and: return fs::reduce_and_pair(a, a_width);
-    case Operation::reduce_bool: return fs::reduce_or_pair(a);
-    case Operation::reduce_xor: return fs::reduce_xor_pair(a);
-    case Operation::reduce_xnor: return logical_not(fs::reduce_xor_pair(a));
-    case Operation::buffer: return masked(a);
-    case Operation::mux: return fs::mux_pair(s.read(), b, a);
+    case Operation::sshr: return fs::shift_pair(a(), b(), mask, false);
+    case Operation::bit_not: return masked(fs::not_pair(a()));
+    case Operation::neg: return fs::arith_pair(kiv::zero, a(), mask, std::minus<>{});
+    case Operation::logic_not: return logical_not(fs::reduce_or_pair(a()));
+    case Operation::reduce_and: return fs::reduce_and_pair(a(), a_width);
+    case Operation::reduce_bool: return fs::reduce_or_pair(a());
+    case Operation::reduce_xor: return fs::reduce_xor_pair(a());
+    case Operation::reduce_xnor: return logical_not(fs::reduce_xor_pair(a()));
+    case Operation::buffer: return masked(a());
+    case Operation::mux: {
+        // A known select reads only the input it selects.
+        const kiv_pair select = in[2].read();
+        if (select.unknown == 0) [[likely]]
+            return in[select.value].read();
+        return fs::mux_pair(select, b(), a());
+    }
     }
     __builtin_unreachable();  // the cases above are every Operation: no range check on the hot path
 }
@@ -75,35 +83,49 @@ public:
     // Whether the table holds `cell`.
     static bool fits(const CellPlan& cell);
 
-    // Whether the table holds cell `index` of the plan.
-    bool holds(uint32_t index) const { return index < cells_.size() && cells_[index]; }
+    // The table's slot of cell `index` of the plan, or no_slot if the table
+    // does not hold it.
+    uint32_t slot(uint32_t index) const { return slots_[index]; }
+    static constexpr uint32_t no_slot = ~0u;
 
-    // Evaluates cell `index` of the plan, which the table holds. Inline in
-    // the loop of an evaluation (Marks::run), as cheap as a cell can be.
-    [[gnu::always_inline]] void evaluate(uint32_t index)
+    // Evaluates the cell in `slot`. Inline in the loop of an evaluation
+    // (Marks::run), as cheap as a cell can be.
+    [[gnu::always_inline]] void evaluate(uint32_t slot)
     {
-        KELV_ASSERT(holds(index));
-        WordCell& cell = *cells_[index];
+        KELV_ASSERT(slot < cells_.size());
+        WordCell& cell = cells_[slot];
         count(Counter::cell_evaluations);
-        const kiv_pair y = compute(cell);
+        if (cell.gathers != 0) [[unlikely]]
+            gather(cell);
+        const kiv_pair y = pair_operation(cell.operation, cell.operands, cell.mask, cell.a_width);
         cell.y.write(&y);
     }
 
 private:
+    // An operand that is not read in place: gathered into a pair of its own
+    // before its cell computes.
+    struct Gathered {
+        WordSource source;
+        kiv_pair* into;
+    };
+
     struct WordCell {
         Operation operation;
+        uint8_t gathers;  // how many of its operands are gathered, from gathered_[gather] on
+        uint32_t mask;    // the bits of Y
         uint32_t a_width;
-        uint32_t mask;  // the bits of Y
-        WordSource a, b, s;  // as the kind has them
+        uint32_t gather;
+        const PairRead* operands;  // A, then B and S as the operation has them, in operands_
         Output y;
     };
 
-    [[gnu::always_inline]] static kiv_pair compute(const WordCell& cell)
-    {
-        return pair_operation(cell.operation, cell.a.read(), cell.b.read(), cell.s, cell.mask, cell.a_width);
-    }
+    void gather(const WordCell& cell);
 
-    std::vector<std::optional<WordCell>> cells_;  // per cell of the plan up to the last one held
+    std::vector<WordCell> cells_;
+    std::vector<PairRead> operands_;    // of each cell in turn
+    std::vector<Gathered> gathered_;
+    std::vector<kiv_pair> gathered_values_;  // where the gathered operands are read in place
+    std::vector<uint32_t> slots_;       // per cell of the plan
 };
 
 }  // namespace kelv::netlist

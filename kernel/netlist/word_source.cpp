@@ -30,8 +30,9 @@ WordSource::WordSource(const Connection& connection, const std::vector<kiv_signa
         const kiv_pair* pair = &storage[s.signal]->value[s.offset / 32];
         const uint32_t shift = s.offset % 32;
         const uint32_t count = std::min(s.count, 32 - shift);
-        gathered->runs.push_back({pair, shift, low_mask(count), s.at});
-        if (count < s.count) gathered->runs.push_back({pair + 1, 0, low_mask(s.count - count), s.at + count});
+        gathered->runs.push_back({{pair, PairRead::both(low_mask(count)), shift}, s.at});
+        if (count < s.count)
+            gathered->runs.push_back({{pair + 1, PairRead::both(low_mask(s.count - count)), 0}, s.at + count});
         if (gathered->repeated) break;
     }
     gathered_ = std::move(gathered);

@@ -53,12 +53,10 @@ public:
     const PairRead* in_place() const { return gathered_ ? nullptr : &in_place_; }
 
 private:
-    // A run of the connection's bits within one pair of its signal: `mask`
-    // the run's bits after a shift by `shift`, placed at `at`.
+    // A run of the connection's bits within one pair of its signal: read as
+    // `in_place`, placed at `at`.
     struct Run {
-        const kiv_pair* pair;
-        uint32_t shift;
-        uint32_t mask;
+        PairRead in_place;
         uint32_t at;
     };
 
@@ -73,17 +71,14 @@ private:
         kiv_pair read() const
         {
             if (repeated) {
-                const Run& r = runs[0];
-                const kiv_pair w = *r.pair;
-                return {(0u - (w.value >> r.shift & 1u)) & mask, (0u - (w.unknown >> r.shift & 1u)) & mask};
+                const kiv_pair bit = runs[0].in_place.read();
+                return {(0u - bit.value) & mask, (0u - bit.unknown) & mask};
             }
-            kiv_pair v = constant;
-            for (const Run& r : runs) {
-                const kiv_pair p = *r.pair;
-                v.value |= ((p.value >> r.shift) & r.mask) << r.at;
-                v.unknown |= ((p.unknown >> r.shift) & r.mask) << r.at;
-            }
-            return v;
+            // Both words at once, as PairRead: a run placed at `at` stays
+            // within its word.
+            uint64_t v = std::bit_cast<uint64_t>(constant);
+            for (const Run& r : runs) v |= std::bit_cast<uint64_t>(r.in_place.read()) << r.at;
+            return std::bit_cast<kiv_pair>(v);
         }
     };
 

@@ -290,6 +290,7 @@ TEST(CombinationalCells, ReadOperandBitsFromAnyPlaceOfTheirSignals)
         {"a run across a pair boundary of a", {32, 33, 34, 35}, "1100"},
         {"one bit repeated", {12, 12, 12, 12}, "zzzz"},
         {"constant bits and runs", {"1", 2, "0", 37}, "1001"},
+        {"constant bits only", {"1", "x", "0", "z"}, "z0x1"},
         {"n but its top bit, and a constant", {50, 51, 52, "0"}, "0z10"},
         {"a but its top bit, and a constant, wider than a pair",
          [] {

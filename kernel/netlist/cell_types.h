@@ -112,7 +112,8 @@ static_assert(std::all_of(cell_types.begin(), cell_types.end(),
 // The row of Yosys type `name`, or null.
 constexpr const CellType* find_cell_type(std::string_view name)
 {
-    const auto it = std::find_if(cell_types.begin(), cell_types.end(), [&](const CellType& t) { return t.name == name; });
+    const auto it =
+        std::find_if(cell_types.begin(), cell_types.end(), [&](const CellType& t) { return t.name == name; });
     return it == cell_types.end() ? nullptr : &*it;
 }
 

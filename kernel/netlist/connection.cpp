@@ -34,7 +34,9 @@ Input::Input(const Connection& connection, const InstanceSignals& signals, bool 
 Output::Output(const Connection& connection, const InstanceSignals& signals)
     : marks_(signals.marks), width_(connection.width)
 {
-    const auto readers = [&](const Segment& s) { return signals.shared[s.signal] ? nullptr : &signals.readers[s.signal]; };
+    const auto readers = [&](const Segment& s) {
+        return signals.shared[s.signal] ? nullptr : &signals.readers[s.signal];
+    };
     if (connection.form == Form::whole && width_ <= 32 && readers(connection.segments[0])) {
         unwatched_ = signals.storage[connection.segments[0].signal];
         unwatched_value_ = unwatched_->value;

@@ -92,10 +92,12 @@ public:
     // Whether `value` is what the last write wrote.
     bool holds(const kiv_pair* value) const
     {
-        if (unwatched_value_) return unwatched_value_->value == value->value && unwatched_value_->unknown == value->unknown;
+        if (unwatched_value_)
+            return unwatched_value_->value == value->value && unwatched_value_->unknown == value->unknown;
         if (!parts_->written) return false;
         for (std::size_t i = 0; i < parts_->last.size(); ++i)
-            if (value[i].value != parts_->last[i].value || value[i].unknown != parts_->last[i].unknown) return false;
+            if (value[i].value != parts_->last[i].value || value[i].unknown != parts_->last[i].unknown)
+                return false;
         return true;
     }
     uint32_t width() const { return width_; }

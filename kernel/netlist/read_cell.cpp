@@ -24,7 +24,8 @@ void check_names(const json& object, Names names, const char* what, const std::s
 
 class CellReader {
 public:
-    CellReader(const std::string& name, Shape shape, const json& cell, const std::string& file, Budget& budget)
+    CellReader(const std::string& name, Shape shape, const json& cell, const std::string& file,
+               Budget& budget)
         : name_(name),
           shape_(shape),
           file_(file),
@@ -62,7 +63,8 @@ public:
     Port sized_port(const char* port) const
     {
         const auto implied = implied_widths(shape_);
-        const auto it = std::find_if(implied.begin(), implied.end(), [&](const ImpliedWidth& w) { return w.port == port; });
+        const auto it =
+            std::find_if(implied.begin(), implied.end(), [&](const ImpliedWidth& w) { return w.port == port; });
         KELV_ASSERT(it != implied.end());
         const char* width = it->parameter.data();  // a literal of the table
         if (params_.has(width)) return this->port(port, params_.width(width));
@@ -235,7 +237,8 @@ void read_cell(const std::string& name, const json& cell, const std::string& fil
             break;
         }
         raw.inputs.push_back(std::move(select));
-        for (uint32_t k = 0; k < selects; ++k) raw.inputs.push_back(slice(b, k, static_cast<uint32_t>(width)));
+        for (uint32_t k = 0; k < selects; ++k)
+            raw.inputs.push_back(slice(b, k, static_cast<uint32_t>(width)));
         break;
     }
     case Shape::dff: {

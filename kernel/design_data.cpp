@@ -11,6 +11,7 @@
 #include "bits.h"
 #include "budget.h"
 #include "design_error.h"
+#include "digits.h"
 #include "design_items.h"
 #include "document.h"
 #include "design_limits.h"
@@ -98,25 +99,8 @@ std::vector<kiv_pair> start_value(const json& init, uint32_t width, const Where&
     if (digits.size() > width)
         where.fail("start value has " + std::to_string(digits.size()) +
                    " digits, more than the width " + std::to_string(width));
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        const std::size_t bit = digits.size() - 1 - i;
-        const uint32_t mask = 1u << (bit % 32);
-        kiv_pair& pair = value[bit / 32];
-        switch (digits[i]) {
-        case '0': break;
-        case '1': pair.value |= mask; break;
-        case 'x':
-        case 'X':
-            pair.value |= mask;
-            pair.unknown |= mask;
-            break;
-        case 'z':
-        case 'Z': pair.unknown |= mask; break;
-        default:
-            where.fail(std::string("start value has the digit '") + digits[i] +
-                       "'; only 0, 1, x, z");
-        }
-    }
+    if (const DigitsError e = read_digits(digits, width, value.data()); e.kind != DigitsError::Kind::none)
+        where.fail(std::string("start value has the digit '") + e.digit + "'; only 0, 1, x, z");
     return value;
 }
 

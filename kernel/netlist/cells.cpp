@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "bits.h"
+#include "check.h"
 #include "counters.h"
 #include "fourstate/arith.h"
 #include "fourstate/compare.h"
@@ -18,102 +19,61 @@ namespace kelv::netlist {
 
 bool operand_signed(const CellPlan& plan, std::size_t input)
 {
-    switch (plan.kind) {
-    // A by its own signedness; the amount of a shift is unsigned.
-    case CellKind::shl:
-    case CellKind::shr:
-    case CellKind::sshr:
-    case CellKind::bit_not:
-    case CellKind::neg:
-    case CellKind::logic_not:
-    case CellKind::reduce_and:
-    case CellKind::reduce_bool:
-    case CellKind::reduce_xor:
-    case CellKind::reduce_xnor:
-    case CellKind::buffer: return input == 0 && plan.a_signed;
-    case CellKind::mux:
-    case CellKind::pmux: return false;
-    default: return plan.a_signed && plan.b_signed;
+    switch (plan.signedness) {
+    case Signedness::both: return plan.a_signed && plan.b_signed;
+    case Signedness::a_own: return input == 0 && plan.a_signed;
+    case Signedness::none: return false;
     }
+    return false;
 }
 
 namespace {
 
 namespace fs = fourstate;
 
-using Binary = void (*)(fs::Vec, fs::ConstVec, fs::ConstVec);
-using Unary = void (*)(fs::Vec, fs::ConstVec);
+template <void (*op)(fs::Vec, fs::ConstVec, fs::ConstVec)>
+void binary(fs::Vec y, fs::ConstVec a, fs::ConstVec b, fs::ConstVec)
+{
+    op(y, a, b);
+}
+
+template <void (*op)(fs::Vec, fs::ConstVec)>
+void unary(fs::Vec y, fs::ConstVec a, fs::ConstVec, fs::ConstVec)
+{
+    op(y, a);
+}
 
 // The operations whose result is one bit, zero-extended to Y.
 template <kiv_pair (*op)(fs::ConstVec, fs::ConstVec)>
-void binary_bit(fs::Vec r, fs::ConstVec a, fs::ConstVec b)
+void binary_bit(fs::Vec y, fs::ConstVec a, fs::ConstVec b, fs::ConstVec)
 {
-    fs::assign_bit(r, op(a, b));
+    fs::assign_bit(y, op(a, b));
 }
 
 template <kiv_pair (*op)(fs::ConstVec)>
-void unary_bit(fs::Vec r, fs::ConstVec a)
+void unary_bit(fs::Vec y, fs::ConstVec a, fs::ConstVec, fs::ConstVec)
 {
-    fs::assign_bit(r, op(a));
+    fs::assign_bit(y, op(a));
 }
 
 kiv_pair case_equal_bit(fs::ConstVec a, fs::ConstVec b) { return fs::case_equal(a, b) ? kiv::one : kiv::zero; }
 kiv_pair case_unequal_bit(fs::ConstVec a, fs::ConstVec b) { return fs::case_equal(a, b) ? kiv::zero : kiv::one; }
 
-// The operation of a cell of two operands; null for any other.
-Binary binary_operation(CellKind kind)
+void mux(fs::Vec y, fs::ConstVec a, fs::ConstVec b, fs::ConstVec s)
 {
-    switch (kind) {
-    case CellKind::add: return fs::add;
-    case CellKind::sub: return fs::subtract;
-    case CellKind::mul: return fs::multiply;
-    case CellKind::bit_and: return fs::bit_and;
-    case CellKind::bit_or: return fs::bit_or;
-    case CellKind::bit_xor: return fs::bit_xor;
-    case CellKind::bit_xnor: return fs::bit_xnor;
-    case CellKind::eq: return binary_bit<fs::equal>;
-    case CellKind::ne: return binary_bit<fs::not_equal>;
-    case CellKind::eqx: return binary_bit<case_equal_bit>;
-    case CellKind::nex: return binary_bit<case_unequal_bit>;
-    case CellKind::lt: return binary_bit<fs::less>;
-    case CellKind::le: return binary_bit<fs::less_equal>;
-    case CellKind::gt: return binary_bit<fs::greater>;
-    case CellKind::ge: return binary_bit<fs::greater_equal>;
-    case CellKind::logic_and: return binary_bit<fs::logic_and>;
-    case CellKind::logic_or: return binary_bit<fs::logic_or>;
-    case CellKind::shl: return fs::shift_left;
-    case CellKind::shr: return fs::shift_right;
-    case CellKind::sshr: return fs::shift_right_arithmetic;
-    default: return nullptr;
-    }
+    fs::mux(y, s.p[0], b, a);
 }
 
-// The operation of a cell of one operand; null for any other.
-Unary unary_operation(CellKind kind)
-{
-    switch (kind) {
-    case CellKind::bit_not: return fs::bit_not;
-    case CellKind::neg: return fs::negate;
-    case CellKind::logic_not: return unary_bit<fs::logic_not>;
-    case CellKind::reduce_and: return unary_bit<fs::reduce_and>;
-    case CellKind::reduce_bool: return unary_bit<fs::reduce_or>;
-    case CellKind::reduce_xor: return unary_bit<fs::reduce_xor>;
-    case CellKind::reduce_xnor: return unary_bit<fs::reduce_xnor>;
-    case CellKind::buffer: return fs::extend;
-    default: return nullptr;
-    }
-}
-
-// A combinational cell of one or two operands, or a two-way multiplexer:
-// Y from its inputs, on values of any width and signedness.
+// A combinational cell of CellKind::operation: Y from its inputs, on values
+// of any width and signedness.
 class Operator final : public Cell {
 public:
     Operator(const CellPlan& plan, const InstanceSignals& signals)
-        : binary_(binary_operation(plan.kind)),
-          unary_(unary_operation(plan.kind)),
+        : operation_(value_operation(plan.operation)),
           output_(plan.output, signals),
           result_(pairs_for(plan.output.width))
     {
+        KELV_ASSERT(operation_ && !plan.inputs.empty() && plan.inputs.size() <= 3);
         for (std::size_t i = 0; i < plan.inputs.size(); ++i)
             inputs_.emplace_back(plan.inputs[i], signals, operand_signed(plan, i));
     }
@@ -121,21 +81,15 @@ public:
     void evaluate() override
     {
         count(Counter::cell_evaluations);
-        const fs::Vec r{result_.data(), output_.width()};
-        const fs::ConstVec a = inputs_[0].read();
-        if (binary_)
-            binary_(r, a, inputs_[1].read());
-        else if (unary_)
-            unary_(r, a);
-        else
-            fs::mux(r, inputs_[2].read().p[0], inputs_[1].read(), a);
+        fs::ConstVec operands[3] = {};
+        for (std::size_t i = 0; i < inputs_.size(); ++i) operands[i] = inputs_[i].read();
+        operation_({result_.data(), output_.width()}, operands[0], operands[1], operands[2]);
         output_.write(result_.data());
     }
 
 private:
-    Binary binary_;  // the operation of a binary cell, or null
-    Unary unary_;    // of a unary cell, or null; neither for a $mux
-    std::vector<Input> inputs_;  // A, B, S as the kind has them
+    ValueOperation operation_;
+    std::vector<Input> inputs_;  // A, B, S as the shape has them
     Output output_;
     std::vector<kiv_pair> result_;
 };
@@ -147,26 +101,11 @@ class ParallelMux final : public Cell {
 public:
     ParallelMux(const CellPlan& plan, const InstanceSignals& signals)
         : default_(plan.inputs[0], signals),
-          select_(plan.inputs[2], signals),
+          select_(plan.inputs[1], signals),
           output_(plan.output, signals),
           result_(pairs_for(plan.output.width))
     {
-        const Connection& b = plan.inputs[1];
-        const uint32_t width = plan.output.width;
-        for (uint32_t k = 0; k < select_.width(); ++k) {
-            Connection slice;
-            slice.width = width;
-            slice.constant.assign(pairs_for(width), kiv_pair{0, 0});
-            copy_bits(slice.constant.data(), 0, b.constant.data(), k * width, width);
-            for (const Segment& s : b.segments) {
-                const uint32_t from = std::max(s.at, k * width),
-                               to = std::min(s.at + s.count, (k + 1) * width);
-                if (from < to)
-                    slice.segments.push_back(
-                        {s.signal, s.offset + (from - s.at), from - k * width, to - from});
-            }
-            cases_.emplace_back(slice, signals);
-        }
+        for (std::size_t k = 2; k < plan.inputs.size(); ++k) cases_.emplace_back(plan.inputs[k], signals);
     }
 
     void evaluate() override
@@ -364,13 +303,14 @@ public:
     MemoryWrite(const CellPlan& plan, const InstanceSignals& signals, MemoryWords& memory, uint32_t read_cell)
         : memory_(memory),
           marks_(*signals.marks),
-          read_cell_(read_cell),
+          read_ports_(marks_),
           enable_(plan.inputs[1], signals),
           address_(plan.inputs[2], signals),
           data_(plan.inputs[3], signals),
           enabled_(memory.pairs),
           data_sample_(memory.pairs)
     {
+        if (read_cell != no_cell) read_ports_.add(read_cell, CellSet::Role::evaluate);
     }
 
     void evaluate() override
@@ -383,6 +323,7 @@ public:
             any |= enabled_[k] != 0;
         }
         if (!any) return;
+        KELV_ASSERT(memory_.plan->abits <= 32);  // the reader's limit: the address is one pair
         address_sample_ = address_.read().p[0];
         const fs::ConstVec data = data_.read();
         for (uint32_t k = 0; k < memory_.pairs; ++k) data_sample_[k] = data.p[k];
@@ -404,13 +345,13 @@ public:
             word[k] = {(word[k].value & ~on) | (data_sample_[k].value & on),
                        (word[k].unknown & ~on) | (data_sample_[k].unknown & on)};
         }
-        if (read_cell_ != no_cell) marks_.mark(read_cell_);
+        marks_.mark(read_ports_);
     }
 
 private:
     MemoryWords& memory_;
     Marks& marks_;
-    uint32_t read_cell_;
+    CellSet read_ports_;  // the memory's read ports
     Input enable_;
     Input address_;
     Input data_;
@@ -421,6 +362,42 @@ private:
 };
 
 }  // namespace
+
+ValueOperation value_operation(Operation operation)
+{
+    switch (operation) {
+    case Operation::add: return binary<fs::add>;
+    case Operation::sub: return binary<fs::subtract>;
+    case Operation::mul: return binary<fs::multiply>;
+    case Operation::bit_and: return binary<fs::bit_and>;
+    case Operation::bit_or: return binary<fs::bit_or>;
+    case Operation::bit_xor: return binary<fs::bit_xor>;
+    case Operation::bit_xnor: return binary<fs::bit_xnor>;
+    case Operation::eq: return binary_bit<fs::equal>;
+    case Operation::ne: return binary_bit<fs::not_equal>;
+    case Operation::eqx: return binary_bit<case_equal_bit>;
+    case Operation::nex: return binary_bit<case_unequal_bit>;
+    case Operation::lt: return binary_bit<fs::less>;
+    case Operation::le: return binary_bit<fs::less_equal>;
+    case Operation::gt: return binary_bit<fs::greater>;
+    case Operation::ge: return binary_bit<fs::greater_equal>;
+    case Operation::logic_and: return binary_bit<fs::logic_and>;
+    case Operation::logic_or: return binary_bit<fs::logic_or>;
+    case Operation::shl: return binary<fs::shift_left>;
+    case Operation::shr: return binary<fs::shift_right>;
+    case Operation::sshr: return binary<fs::shift_right_arithmetic>;
+    case Operation::bit_not: return unary<fs::bit_not>;
+    case Operation::neg: return unary<fs::negate>;
+    case Operation::logic_not: return unary_bit<fs::logic_not>;
+    case Operation::reduce_and: return unary_bit<fs::reduce_and>;
+    case Operation::reduce_bool: return unary_bit<fs::reduce_or>;
+    case Operation::reduce_xor: return unary_bit<fs::reduce_xor>;
+    case Operation::reduce_xnor: return unary_bit<fs::reduce_xnor>;
+    case Operation::buffer: return unary<fs::extend>;
+    case Operation::mux: return mux;
+    }
+    return nullptr;
+}
 
 MemoryWords::MemoryWords(const MemoryPlan& memory)
     : plan(&memory), pairs(pairs_for(memory.width)), words(std::size_t{memory.size} * pairs)
@@ -433,13 +410,14 @@ std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& sig
                                 MemoryWords* memory, uint32_t read_cell)
 {
     switch (plan.kind) {
+    case CellKind::operation: return std::make_unique<Operator>(plan, signals);
     case CellKind::pmux: return std::make_unique<ParallelMux>(plan, signals);
     case CellKind::dff: return std::make_unique<FlipFlop>(plan, signals);
     case CellKind::adff: return std::make_unique<ResetFlipFlop>(plan, signals);
     case CellKind::memory_read: return std::make_unique<MemoryRead>(plan, signals, *memory);
     case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell);
-    default: return std::make_unique<Operator>(plan, signals);
     }
+    return nullptr;
 }
 
 }  // namespace kelv::netlist

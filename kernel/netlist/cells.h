@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "fourstate/vec.h"
 #include "kiv.h"
 #include "netlist/connection.h"
 #include "netlist/plan.h"
@@ -32,6 +33,14 @@ struct MemoryWords {
 };
 
 inline constexpr uint32_t no_cell = ~0u;
+
+// An Operation on values of any width and signedness: Y from A, B and S as
+// the operation's shape has them (the others are not read).
+using ValueOperation = void (*)(fourstate::Vec y, fourstate::ConstVec a, fourstate::ConstVec b,
+                                fourstate::ConstVec s);
+
+// The value-library form of `operation`.
+ValueOperation value_operation(Operation operation);
 
 // Whether operand `input` of a cell is extended as signed: Yosys cells follow
 // the Verilog rules, signed only when both operands of a binary operator are.

@@ -17,22 +17,22 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
     // it; an edge of a clock or reset wakes the clocked cells on it.
     const std::size_t n = plan.signals.size();
     const uint32_t count = static_cast<uint32_t>(plan.cells.size());
-    std::vector<CellSet> on_change(n), on_posedge(n), on_negedge(n);
+    std::vector<CellSet> on_change(n, CellSet(marks_)), on_posedge(on_change), on_negedge(on_change);
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
         const bool clocked = is_clocked(cell.kind);
         for (std::size_t i = 0; i < cell.inputs.size(); ++i) {
             const bool edge = clocked && i < edge_inputs(cell.kind);
             const bool rising = i == 0 ? cell.polarity : cell.reset_polarity;
-            const bool sampled = i != 0 && plan.acts_on_change_only(c);
+            const bool changed = i != 0 && plan.acts_on_change_only(c);
             for (const Segment& s : cell.inputs[i].segments) {
-                if (!clocked) on_change[s.signal].add(c, CellSet::Role::evaluate, marks_.eager(c));
-                if (edge) (rising ? on_posedge : on_negedge)[s.signal].add(c, CellSet::Role::edge, true);
-                if (sampled) on_change[s.signal].add(c, CellSet::Role::sampled, false);
+                if (!clocked) on_change[s.signal].add(c, CellSet::Role::evaluate);
+                if (edge) (rising ? on_posedge : on_negedge)[s.signal].add(c, CellSet::Role::edge);
+                if (changed) on_change[s.signal].add(c, CellSet::Role::changed);
             }
         }
     }
-    signals_.readers.resize(n);
+    signals_.readers.resize(n, CellSet(marks_));
     for (std::size_t s = 0; s < n; ++s) {
         if (!signals_.shared[s]) {
             signals_.readers[s] = std::move(on_change[s]);
@@ -55,7 +55,7 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
     word_cells_ = WordCells(plan, signals_);
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
-        if (word_cells_.holds(c)) {
+        if (word_cells_.slot(c) != WordCells::no_slot) {
             cells_.push_back(nullptr);
             continue;
         }
@@ -64,19 +64,19 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
                                    memory ? read_cells[cell.memory] : no_cell));
     }
 
-    for (uint32_t c = 0; c < count; ++c)
-        if (!is_clocked(plan.cells[c].kind)) marks_.mark(c);
     scheduler.activate(*this);
 }
 
 void Instance::run()
 {
-    marks_.run([this](uint32_t index) {
-        if (Cell* cell = cells_[index].get())
-            cell->evaluate();
-        else
-            word_cells_.evaluate(index);
-    });
+    marks_.run(
+        [this](uint32_t index) {
+            if (const uint32_t slot = word_cells_.slot(index); slot != WordCells::no_slot)
+                word_cells_.evaluate(slot);
+            else
+                cells_[index]->evaluate();
+        },
+        [this](uint32_t index) { cells_[index]->evaluate(); });
 }
 
 bool Plan::acts_on_change_only(std::size_t cell) const

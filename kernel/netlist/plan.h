@@ -11,6 +11,7 @@
 
 #include "kiv.h"
 #include "module_body.h"
+#include "netlist/cell_types.h"
 
 namespace kelv::netlist {
 
@@ -22,11 +23,21 @@ struct Segment {
     uint32_t count;
 };
 
+// How a connection's bits lie, which decides how it is read and written.
+enum class Form : uint8_t {
+    whole,     // one whole signal: one segment, from bit 0 of the signal and of the connection
+    window,    // at most 32 bits: one segment from bit 0 within one pair of its signal, the rest constant 0
+    repeated,  // 2 to 32 bits, each the same signal bit
+    constant,  // constant bits only
+    runs,      // anything else: constant bits and segments
+};
+
 // What one port of a cell connects to: constant bits and runs of signal bits.
 struct Connection {
     uint32_t width = 0;
     std::vector<kiv_pair> constant;  // pairs_for(width) pairs; 0 where a segment lies
     std::vector<Segment> segments;
+    Form form = Form::runs;
 };
 
 // One signal of an instance: a port item's signal, or one the body adds.
@@ -41,14 +52,11 @@ struct SignalPlan {
     std::string driver;  // the cell that drives it, or empty
 };
 
+// What a cell of the plan is: a combinational cell that computes an
+// Operation, or one of the others.
 enum class CellKind : uint8_t {
-    // Y from A and B
-    add, sub, mul, bit_and, bit_or, bit_xor, bit_xnor, eq, ne, eqx, nex, lt, le, gt, ge, logic_and,
-    logic_or, shl, shr, sshr,
-    // Y from A
-    bit_not, neg, logic_not, reduce_and, reduce_bool, reduce_xor, reduce_xnor, buffer,
-    // Y from A, B and the select S
-    mux, pmux,
+    operation,
+    pmux,
     // clocked: Q from D at an edge of CLK; adff also resets Q at an edge of ARST
     dff, adff,
     // the combinational read ports of a memory, and one clocked write port
@@ -58,7 +66,15 @@ enum class CellKind : uint8_t {
 // Whether a cell acts at edges of its first inputs only (edge_inputs).
 inline bool is_clocked(CellKind kind)
 {
-    return kind == CellKind::dff || kind == CellKind::adff || kind == CellKind::memory_write;
+    switch (kind) {
+    case CellKind::operation:
+    case CellKind::pmux:
+    case CellKind::memory_read: return false;
+    case CellKind::dff:
+    case CellKind::adff:
+    case CellKind::memory_write: return true;
+    }
+    return false;
 }
 
 // Whether a cell is a flip-flop: Q takes D, or the reset value, at an edge.
@@ -88,6 +104,8 @@ struct MemoryPlan {
 struct CellPlan {
     std::string name;
     CellKind kind;
+    Operation operation = Operation::buffer;  // of CellKind::operation
+    Signedness signedness = Signedness::none;
     bool a_signed = false;
     bool b_signed = false;
     // Clocked cells: true = rising edge of CLK, which is bit 0 of its signal.
@@ -97,8 +115,10 @@ struct CellPlan {
     bool reset_polarity = true;
     std::vector<kiv_pair> reset_value;
     uint32_t memory = 0;  // memory cells: index in Plan::memories
-    // By kind: A (B) (S); dff: CLK, D; adff: CLK, ARST, D; memory_read:
-    // RD_ADDR of all read ports; memory_write: CLK, EN, ADDR, DATA of its port.
+    // By kind: operation: A (B) (S) as its shape has them; pmux: A, S, then
+    // the slice of B for each bit of S; dff: CLK, D; adff: CLK, ARST, D;
+    // memory_read: RD_ADDR of all read ports; memory_write: CLK, EN, ADDR,
+    // DATA of its port.
     std::vector<Connection> inputs;
     Connection output;  // Y, Q, or RD_DATA; none for memory_write
 };

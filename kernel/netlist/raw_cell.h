@@ -14,10 +14,12 @@
 
 namespace kelv::netlist {
 
-// One port of a cell as bits.
+// One port of a cell as bits: the connection `name`, or a slice of it from
+// its bit `first`.
 struct Port {
     std::string name;
     std::vector<Bit> bits;
+    uint32_t first = 0;
 };
 
 struct RawCell {

@@ -1,8 +1,7 @@
 #include <algorithm>
-#include <array>
-#include <span>
 #include <string_view>
 
+#include "check.h"
 #include "design_error.h"
 #include "design_limits.h"
 #include "netlist/raw_cell.h"
@@ -13,107 +12,6 @@ namespace kelv::netlist {
 namespace {
 
 using nlohmann::json;
-
-enum class Shape : uint8_t { binary, unary, mux, pmux, dff, adff, memory };
-
-struct CellType {
-    std::string_view name;
-    Shape shape;
-    CellKind kind;
-};
-
-// Types of one semantics share a kind: $reduce_or is $reduce_bool, $sshl
-// is $shl (both extend A by its signedness and shift in 0), $pos a buffer.
-constexpr std::array<CellType, 35> cell_types{{
-    {"$add", Shape::binary, CellKind::add},
-    {"$sub", Shape::binary, CellKind::sub},
-    {"$mul", Shape::binary, CellKind::mul},
-    {"$and", Shape::binary, CellKind::bit_and},
-    {"$or", Shape::binary, CellKind::bit_or},
-    {"$xor", Shape::binary, CellKind::bit_xor},
-    {"$xnor", Shape::binary, CellKind::bit_xnor},
-    {"$eq", Shape::binary, CellKind::eq},
-    {"$ne", Shape::binary, CellKind::ne},
-    {"$eqx", Shape::binary, CellKind::eqx},
-    {"$nex", Shape::binary, CellKind::nex},
-    {"$lt", Shape::binary, CellKind::lt},
-    {"$le", Shape::binary, CellKind::le},
-    {"$gt", Shape::binary, CellKind::gt},
-    {"$ge", Shape::binary, CellKind::ge},
-    {"$logic_and", Shape::binary, CellKind::logic_and},
-    {"$logic_or", Shape::binary, CellKind::logic_or},
-    {"$shl", Shape::binary, CellKind::shl},
-    {"$sshl", Shape::binary, CellKind::shl},
-    {"$shr", Shape::binary, CellKind::shr},
-    {"$sshr", Shape::binary, CellKind::sshr},
-    {"$not", Shape::unary, CellKind::bit_not},
-    {"$neg", Shape::unary, CellKind::neg},
-    {"$pos", Shape::unary, CellKind::buffer},
-    {"$logic_not", Shape::unary, CellKind::logic_not},
-    {"$reduce_and", Shape::unary, CellKind::reduce_and},
-    {"$reduce_or", Shape::unary, CellKind::reduce_bool},
-    {"$reduce_bool", Shape::unary, CellKind::reduce_bool},
-    {"$reduce_xor", Shape::unary, CellKind::reduce_xor},
-    {"$reduce_xnor", Shape::unary, CellKind::reduce_xnor},
-    {"$mux", Shape::mux, CellKind::mux},
-    {"$pmux", Shape::pmux, CellKind::pmux},
-    {"$dff", Shape::dff, CellKind::dff},
-    {"$adff", Shape::adff, CellKind::adff},
-    {"$mem_v2", Shape::memory, CellKind::memory_read},
-}};
-
-using Names = std::span<const std::string_view>;
-
-// The connections each shape of cell has.
-Names connections_of(Shape shape)
-{
-    static constexpr std::string_view binary[] = {"A", "B", "Y"};
-    static constexpr std::string_view unary[] = {"A", "Y"};
-    static constexpr std::string_view mux[] = {"A", "B", "S", "Y"};
-    static constexpr std::string_view dff[] = {"CLK", "D", "Q"};
-    static constexpr std::string_view adff[] = {"CLK", "ARST", "D", "Q"};
-    static constexpr std::string_view memory[] = {"RD_CLK",  "RD_EN",  "RD_ARST", "RD_SRST", "RD_ADDR",
-                                                  "RD_DATA", "WR_CLK", "WR_EN",   "WR_ADDR", "WR_DATA"};
-    switch (shape) {
-    case Shape::binary: return binary;
-    case Shape::unary: return unary;
-    case Shape::mux:
-    case Shape::pmux: return mux;
-    case Shape::dff: return dff;
-    case Shape::adff: return adff;
-    case Shape::memory: return memory;
-    }
-    return {};
-}
-
-// The parameters each shape of cell has in Yosys, those the kernel does not
-// read included: the read-port properties of $mem_v2 that only clocked read
-// ports use, its MEMID, and its WR_PRIORITY_MASK (a later port's write wins
-// whatever it says).
-Names parameters_of(Shape shape)
-{
-    static constexpr std::string_view binary[] = {"A_SIGNED", "B_SIGNED", "A_WIDTH", "B_WIDTH", "Y_WIDTH"};
-    static constexpr std::string_view unary[] = {"A_SIGNED", "A_WIDTH", "Y_WIDTH"};
-    static constexpr std::string_view mux[] = {"WIDTH"};
-    static constexpr std::string_view pmux[] = {"WIDTH", "S_WIDTH"};
-    static constexpr std::string_view dff[] = {"WIDTH", "CLK_POLARITY"};
-    static constexpr std::string_view adff[] = {"WIDTH", "CLK_POLARITY", "ARST_POLARITY", "ARST_VALUE"};
-    static constexpr std::string_view memory[] = {
-        "MEMID", "SIZE", "OFFSET", "ABITS", "WIDTH", "INIT",
-        "RD_PORTS", "RD_CLK_ENABLE", "RD_CLK_POLARITY", "RD_TRANSPARENCY_MASK", "RD_COLLISION_X_MASK",
-        "RD_WIDE_CONTINUATION", "RD_CE_OVER_SRST", "RD_ARST_VALUE", "RD_SRST_VALUE", "RD_INIT_VALUE",
-        "WR_PORTS", "WR_CLK_ENABLE", "WR_CLK_POLARITY", "WR_PRIORITY_MASK", "WR_WIDE_CONTINUATION"};
-    switch (shape) {
-    case Shape::binary: return binary;
-    case Shape::unary: return unary;
-    case Shape::mux: return mux;
-    case Shape::pmux: return pmux;
-    case Shape::dff: return dff;
-    case Shape::adff: return adff;
-    case Shape::memory: return memory;
-    }
-    return {};
-}
 
 // Fails for the first key of `object` that is none of `names`.
 void check_names(const json& object, Names names, const char* what, const std::string& file,
@@ -126,8 +24,10 @@ void check_names(const json& object, Names names, const char* what, const std::s
 
 class CellReader {
 public:
-    CellReader(const std::string& name, const json& cell, const std::string& file, Budget& budget)
+    CellReader(const std::string& name, Shape shape, const json& cell, const std::string& file,
+               Budget& budget)
         : name_(name),
+          shape_(shape),
           file_(file),
           budget_(budget),
           parameters_(parameters(cell)),
@@ -139,11 +39,11 @@ public:
     [[noreturn]] void fail(const std::string& what) const { throw DesignDataError(file_, name_, what); }
 
     const Parameters& params() const { return params_; }
-    // Fails for a connection or parameter that cells of `shape` do not have.
-    void check_names(Shape shape) const
+    // Fails for a connection or parameter that cells of the shape do not have.
+    void check_names() const
     {
-        netlist::check_names(connections_, connections_of(shape), "connection", file_, name_);
-        netlist::check_names(parameters_, parameters_of(shape), "parameter", file_, name_);
+        netlist::check_names(connections_, connections_of(shape_), "connection", file_, name_);
+        netlist::check_names(parameters_, parameters_of(shape_), "parameter", file_, name_);
     }
     // Takes `amount` of `resource` for the cell.
     void take(Resource resource, uint64_t amount) const { budget_.take(resource, amount, file_, name_); }
@@ -158,10 +58,15 @@ public:
         return p;
     }
 
-    // The connection `port`, as many bits as the parameter `width` gives;
-    // without that parameter, 1 to 65536 bits.
-    Port port_sized_by(const char* port, const char* width) const
+    // The connection `port`, as many bits as its width parameter
+    // (implied_widths) gives; without that parameter, 1 to 65536 bits.
+    Port sized_port(const char* port) const
     {
+        const auto implied = implied_widths(shape_);
+        const auto it =
+            std::find_if(implied.begin(), implied.end(), [&](const ImpliedWidth& w) { return w.port == port; });
+        KELV_ASSERT(it != implied.end());
+        const char* width = it->parameter.data();  // a literal of the table
         if (params_.has(width)) return this->port(port, params_.width(width));
         Port p = connection(port);
         if (p.bits.empty() || p.bits.size() > limits::width)
@@ -194,6 +99,7 @@ private:
     }
 
     const std::string& name_;
+    Shape shape_;
     const std::string& file_;
     Budget& budget_;
     const json& parameters_;
@@ -205,7 +111,7 @@ private:
 Port slice(const Port& p, uint32_t k, uint32_t width)
 {
     const auto from = p.bits.begin() + std::ptrdiff_t{k} * width;
-    return Port{p.name, std::vector<Bit>(from, from + width)};
+    return Port{p.name, std::vector<Bit>(from, from + width), p.first + k * width};
 }
 
 // A memory with combinational read ports and clocked write ports: one cell
@@ -286,57 +192,68 @@ void read_cell(const std::string& name, const json& cell, const std::string& fil
     if (type_field == cell.end() || !type_field->is_string())
         throw DesignDataError(file, name, "missing string field 'type'");
     const std::string& type = type_field->get_ref<const std::string&>();
-    const auto type_it =
-        std::find_if(cell_types.begin(), cell_types.end(), [&](const CellType& t) { return t.name == type; });
-    if (type_it == cell_types.end()) {
+    const CellType* const row = find_cell_type(type);
+    if (!row) {
         if (type.empty() || type[0] != '$')
             throw DesignDataError(file, name,
                                   "is an instance of " + quote(type) + "; instances belong in 'instances'");
         throw DesignDataError(file, name, "cell type " + quote(type) + " is not supported");
     }
-    const CellReader r(name, cell, file, budget);
-    r.check_names(type_it->shape);
-    if (type_it->shape == Shape::memory) return read_memory(name, r, cells, memories);
+    const CellReader r(name, row->shape, cell, file, budget);
+    r.check_names();
+    if (row->shape == Shape::memory) return read_memory(name, r, cells, memories);
 
     const Parameters& p = r.params();
     RawCell raw;
     raw.plan.name = name;
-    raw.plan.kind = type_it->kind;
-    switch (type_it->shape) {
+    raw.plan.kind = CellKind::operation;
+    if (row->operation) raw.plan.operation = *row->operation;
+    raw.plan.signedness = row->signedness;
+    switch (row->shape) {
     case Shape::binary:
         raw.plan.a_signed = p.optional_flag("A_SIGNED");
         raw.plan.b_signed = p.optional_flag("B_SIGNED");
-        raw.inputs.push_back(r.port_sized_by("A", "A_WIDTH"));
-        raw.inputs.push_back(r.port_sized_by("B", "B_WIDTH"));
-        raw.output = r.port_sized_by("Y", "Y_WIDTH");
+        raw.inputs.push_back(r.sized_port("A"));
+        raw.inputs.push_back(r.sized_port("B"));
+        raw.output = r.sized_port("Y");
         break;
     case Shape::unary:
         raw.plan.a_signed = p.optional_flag("A_SIGNED");
-        raw.inputs.push_back(r.port_sized_by("A", "A_WIDTH"));
-        raw.output = r.port_sized_by("Y", "Y_WIDTH");
+        raw.inputs.push_back(r.sized_port("A"));
+        raw.output = r.sized_port("Y");
         break;
     case Shape::mux:
     case Shape::pmux: {
-        raw.output = r.port_sized_by("Y", "WIDTH");
+        if (row->shape == Shape::pmux) raw.plan.kind = CellKind::pmux;
+        raw.output = r.sized_port("Y");
         const std::size_t width = raw.output->bits.size();
-        Port select = type_it->shape == Shape::mux ? r.port("S", 1) : r.port_sized_by("S", "S_WIDTH");
-        const std::size_t selects = select.bits.size();
+        Port select = row->shape == Shape::mux ? r.port("S", 1) : r.sized_port("S");
+        const uint32_t selects = static_cast<uint32_t>(select.bits.size());
         raw.inputs.push_back(r.port("A", width));
-        raw.inputs.push_back(r.port("B", width * selects));
+        const Port b = r.port("B", width * selects);
+        if (row->shape == Shape::mux) {
+            raw.inputs.push_back(b);
+            raw.inputs.push_back(std::move(select));
+            break;
+        }
         raw.inputs.push_back(std::move(select));
+        for (uint32_t k = 0; k < selects; ++k)
+            raw.inputs.push_back(slice(b, k, static_cast<uint32_t>(width)));
         break;
     }
     case Shape::dff: {
+        raw.plan.kind = CellKind::dff;
         raw.plan.polarity = p.flag("CLK_POLARITY");
-        raw.output = r.port_sized_by("Q", "WIDTH");
+        raw.output = r.sized_port("Q");
         raw.inputs.push_back(r.port("CLK", 1));
         raw.inputs.push_back(r.port("D", raw.output->bits.size()));
         break;
     }
     case Shape::adff: {
+        raw.plan.kind = CellKind::adff;
         raw.plan.polarity = p.flag("CLK_POLARITY");
         raw.plan.reset_polarity = p.flag("ARST_POLARITY");
-        raw.output = r.port_sized_by("Q", "WIDTH");
+        raw.output = r.sized_port("Q");
         const std::size_t width = raw.output->bits.size();
         raw.plan.reset_value = p.bits("ARST_VALUE", static_cast<uint32_t>(width));
         raw.inputs.push_back(r.port("CLK", 1));

@@ -22,6 +22,39 @@ std::string bit_text(std::size_t i)
     return "bit " + std::to_string(i);
 }
 
+// A cell `name` that copies A to Y, without bits yet.
+RawCell buffer_cell(std::string name)
+{
+    RawCell buffer;
+    buffer.plan.name = std::move(name);
+    buffer.plan.kind = CellKind::operation;
+    buffer.plan.operation = Operation::buffer;
+    buffer.inputs.push_back({"A", {}});
+    buffer.output = Port{"Y", {}};
+    return buffer;
+}
+
+// The form of connection `c` to `signals`.
+Form form_of(const Connection& c, const std::vector<SignalPlan>& signals)
+{
+    const std::vector<Segment>& segments = c.segments;
+    if (segments.empty()) return Form::constant;
+    if (segments.size() == 1) {
+        const Segment& s = segments[0];
+        if (s.at == 0 && s.offset == 0 && s.count == c.width && signals[s.signal].width == c.width)
+            return Form::whole;
+        const bool rest_zero = std::all_of(c.constant.begin(), c.constant.end(),
+                                           [](kiv_pair p) { return p.value == 0 && p.unknown == 0; });
+        if (c.width <= 32 && s.at == 0 && s.offset % 32 + s.count <= 32 && rest_zero) return Form::window;
+    }
+    if (c.width > 1 && c.width <= 32 && segments.size() == c.width &&
+        std::all_of(segments.begin(), segments.end(), [&](const Segment& s) {
+            return s.count == 1 && s.signal == segments[0].signal && s.offset == segments[0].offset;
+        }))
+        return Form::repeated;
+    return Form::runs;
+}
+
 // Reads a netlist into the plan of its instances. Every bit a cell reads or
 // writes gets a home, a place in one of the instance's signals: a port's
 // signal, a signal of a wire that an instance of the module connects to, or
@@ -112,11 +145,7 @@ private:
                 fail(name,
                      "has " + std::to_string(bits.size()) + " bits, its item " + std::to_string(item->width));
 
-            RawCell buffer;
-            buffer.plan.name = name;
-            buffer.plan.kind = CellKind::buffer;
-            buffer.inputs.push_back({"A", {}});
-            buffer.output = Port{"Y", {}};
+            RawCell buffer = buffer_cell(name);
             std::unordered_set<Bit> earlier;  // bits of this port before bit i
             earlier.reserve(bits.size());
             for (std::size_t i = 0; i < bits.size(); ++i) {
@@ -220,12 +249,10 @@ private:
                 const auto h = home_.find(bit);
                 if (h == home_.end()) continue;  // a constant, or connected to nothing
                 if (h->second.offset != 0) {
-                    RawCell buffer;
-                    buffer.plan.name = cells_[c].plan.name + "." + edge.name;
-                    buffer.plan.kind = CellKind::buffer;
-                    buffer.inputs.push_back({"A", {bit}});
+                    RawCell buffer = buffer_cell(cells_[c].plan.name + "." + edge.name);
+                    buffer.inputs[0].bits.push_back(bit);
                     bit = next_own_bit_++;
-                    buffer.output = Port{"Y", {bit}};
+                    buffer.output->bits.push_back(bit);
                     edge.bits[0] = bit;
                     driver_.emplace(bit, cells_.size());
                     const uint32_t s = add_signal(buffer.plan.name, PortDirection::none, {bit});
@@ -265,7 +292,7 @@ private:
             }
             const auto h = home_.find(bit);
             if (h == home_.end())
-                fail(cell, "connection '" + port.name + "' " + bit_text(i) + " is connected to nothing");
+                fail(cell, "connection '" + port.name + "' " + bit_text(port.first + i) + " is connected to nothing");
             if (!c.segments.empty()) {
                 Segment& last = c.segments.back();
                 if (last.signal == h->second.signal && last.offset + last.count == h->second.offset &&
@@ -276,6 +303,7 @@ private:
             }
             c.segments.push_back({h->second.signal, h->second.offset, i, 1});
         }
+        c.form = form_of(c, plan_->signals);
         return c;
     }
 

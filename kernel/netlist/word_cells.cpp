@@ -7,32 +7,48 @@ namespace kelv::netlist {
 
 bool WordCells::fits(const CellPlan& cell)
 {
-    switch (cell.kind) {
-    case CellKind::pmux:
-    case CellKind::dff:
-    case CellKind::adff:
-    case CellKind::memory_read:
-    case CellKind::memory_write: return false;
-    default: break;
-    }
-    if (cell.output.width > 32) return false;
+    if (cell.kind != CellKind::operation || cell.output.width > 32) return false;
     for (std::size_t i = 0; i < cell.inputs.size(); ++i)
         if (cell.inputs[i].width > 32 || operand_signed(cell, i)) return false;
     return true;
 }
 
-WordCells::WordCells(const Plan& plan, const InstanceSignals& signals)
+WordCells::WordCells(const Plan& plan, const InstanceSignals& signals) : slots_(plan.cells.size(), no_slot)
 {
+    std::size_t gathers = 0;  // room first: the operands point into gathered_values_
+    for (const CellPlan& cell : plan.cells)
+        if (fits(cell))
+            for (const Connection& input : cell.inputs)
+                gathers += input.form == Form::repeated || input.form == Form::runs;
+    gathered_values_.resize(gathers);
+
+    std::vector<std::size_t> first_operand;
     for (std::size_t c = 0; c < plan.cells.size(); ++c) {
         const CellPlan& cell = plan.cells[c];
         if (!fits(cell)) continue;
-        cells_.resize(c + 1);
-        const auto source = [&](std::size_t input) {
-            return input < cell.inputs.size() ? WordSource(cell.inputs[input], signals.storage) : WordSource();
-        };
-        cells_[c].emplace(WordCell{cell.kind, cell.inputs[0].width, low_mask(cell.output.width), source(0),
-                                   source(1), source(2), Output(cell.output, signals)});
+        slots_[c] = static_cast<uint32_t>(cells_.size());
+        first_operand.push_back(operands_.size());
+        WordCell record{cell.operation, 0, low_mask(cell.output.width), cell.inputs[0].width,
+                        static_cast<uint32_t>(gathered_.size()), nullptr, Output(cell.output, signals)};
+        for (const Connection& input : cell.inputs) {
+            WordSource source(input, signals.storage);
+            if (const PairRead* in_place = source.in_place()) {
+                operands_.push_back(*in_place);
+                continue;
+            }
+            kiv_pair* into = &gathered_values_[gathered_.size()];
+            operands_.push_back({into, PairRead::both(~0u), 0});
+            gathered_.push_back({std::move(source), into});
+            ++record.gathers;
+        }
+        cells_.push_back(std::move(record));
     }
+    for (std::size_t k = 0; k < cells_.size(); ++k) cells_[k].operands = &operands_[first_operand[k]];
+}
+
+void WordCells::gather(const WordCell& cell)
+{
+    for (uint32_t k = cell.gather; k < cell.gather + cell.gathers; ++k) *gathered_[k].into = gathered_[k].source.read();
 }
 
 }  // namespace kelv::netlist

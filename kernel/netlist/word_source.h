@@ -2,7 +2,9 @@
 #ifndef KELV_NETLIST_WORD_SOURCE_H
 #define KELV_NETLIST_WORD_SOURCE_H
 
+#include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kiv.h"
@@ -11,60 +13,77 @@
 
 namespace kelv::netlist {
 
-// The value now of a connection of at most 32 bits, as one pair: one whole
-// signal read in place, a window of one pair of a signal (a run of its bits
-// from bit 0 up and no constant bits), one signal bit repeated over the
-// width, or constant bits and runs of signal bits.
+// A read of one pair in place: the bits of `mask` of `*pair` after a shift
+// by `shift`. Both words go at once: the bits lie within the pair, so no bit
+// of the unknown word reaches the value word's mask.
+struct PairRead {
+    const kiv_pair* pair;
+    uint64_t mask;  // of both words: the value word low, the unknown word high
+    uint32_t shift;
+
+    static_assert(std::endian::native == std::endian::little && sizeof(kiv_pair) == sizeof(uint64_t));
+    static constexpr uint64_t both(uint32_t mask) { return uint64_t{mask} << 32 | mask; }
+
+    [[gnu::always_inline]] kiv_pair read() const
+    {
+        return std::bit_cast<kiv_pair>((std::bit_cast<uint64_t>(*pair) >> shift) & mask);
+    }
+};
+
+// The value now of a connection of at most 32 bits, as one pair. A whole
+// signal, a window and constant bits (Connection::form) are read in place
+// (the pair of a constant is the plan's); a repeated bit, and constant bits
+// and runs, are gathered.
 class WordSource {
 public:
     // A source of the constant 0 (an operand that a cell's kind lacks).
-    WordSource() : pair_(&kiv::zero) {}
-    // `storage`: the signals of the plan, by index.
+    WordSource() : in_place_{&kiv::zero, PairRead::both(~0u), 0} {}
+    // `storage`: the signals of the plan, by index. The source reads the
+    // plan's constants: the plan outlives it.
     WordSource(const Connection& connection, const std::vector<kiv_signal*>& storage);
 
-    kiv_pair read() const
+    [[gnu::always_inline]] kiv_pair read() const
     {
-        if (form_ == Form::whole) return *pair_;
-        if (form_ == Form::window) {
-            const kiv_pair w = *pair_;
-            return {(w.value >> shift_) & mask_, (w.unknown >> shift_) & mask_};
-        }
-        if (form_ == Form::repeated) {
-            const kiv_pair w = *pair_;
-            return {(0u - (w.value >> shift_ & 1u)) & mask_, (0u - (w.unknown >> shift_ & 1u)) & mask_};
-        }
-        kiv_pair v = constant_;
-        for (const Run& r : runs_) {
-            const kiv_pair p = *r.pair;
-            v.value |= ((p.value >> r.shift) & r.mask) << r.at;
-            v.unknown |= ((p.unknown >> r.shift) & r.mask) << r.at;
-        }
-        return v;
+        if (gathered_) [[unlikely]]
+            return gathered_->read();
+        return in_place_.read();
     }
 
-private:
-    enum class Form : uint8_t {
-        whole,     // *pair_
-        window,    // the bits of `mask_` of *pair_ after a shift by `shift_`
-        repeated,  // bit `shift_` of *pair_ over the bits of `mask_`
-        runs,      // `constant_` and `runs_`
-    };
+    // How the source is read when it is read in place; null when it gathers.
+    const PairRead* in_place() const { return gathered_ ? nullptr : &in_place_; }
 
-    // A run of the connection's bits within one pair of its signal: `mask`
-    // the run's bits after a shift by `shift`, placed at `at`.
+private:
+    // A run of the connection's bits within one pair of its signal: read as
+    // `in_place`, placed at `at`.
     struct Run {
-        const kiv_pair* pair;
-        uint32_t shift;
-        uint32_t mask;
+        PairRead in_place;
         uint32_t at;
     };
 
-    const kiv_pair* pair_ = nullptr;
-    Form form_ = Form::whole;
-    uint32_t shift_ = 0;
-    uint32_t mask_ = 0;
-    kiv_pair constant_{0, 0};
-    std::vector<Run> runs_;
+    // A repeated bit: the bit of `runs[0]` over the bits of `mask`; else
+    // `constant` and `runs`.
+    struct Gathered {
+        bool repeated;
+        uint32_t mask;
+        kiv_pair constant;
+        std::vector<Run> runs;
+
+        kiv_pair read() const
+        {
+            if (repeated) {
+                const kiv_pair bit = runs[0].in_place.read();
+                return {(0u - bit.value) & mask, (0u - bit.unknown) & mask};
+            }
+            // Both words at once, as PairRead: a run placed at `at` stays
+            // within its word.
+            uint64_t v = std::bit_cast<uint64_t>(constant);
+            for (const Run& r : runs) v |= std::bit_cast<uint64_t>(r.in_place.read()) << r.at;
+            return std::bit_cast<kiv_pair>(v);
+        }
+    };
+
+    PairRead in_place_;
+    std::unique_ptr<const Gathered> gathered_;  // null: read in place
 };
 
 }  // namespace kelv::netlist

@@ -5,6 +5,7 @@
 
 #include "bits.h"
 #include "design_error.h"
+#include "digits.h"
 #include "design_limits.h"
 #include "quote.h"
 
@@ -98,27 +99,21 @@ void Parameters::read(const char* name, uint32_t width, kiv_pair* value) const
     const auto it = parameters_.find(name);
     if (it == parameters_.end())
         throw DesignDataError(file_, cell_, std::string("missing parameter '") + name + "'");
-    const auto set = [&](std::size_t bit, bool v, bool u) {
-        if (bit >= width) {
-            if (v || u) fail(name, "is wider than " + std::to_string(width) + " bits");
-            return;
-        }
-        value[bit / 32].value |= uint32_t{v} << (bit % 32);
-        value[bit / 32].unknown |= uint32_t{u} << (bit % 32);
-    };
+    const auto too_wide = [&] { fail(name, "is wider than " + std::to_string(width) + " bits"); };
     if (it->is_number_integer()) {
         // Yosys writes values of up to 32 bits as numbers, negative ones signed.
         const uint64_t n =
             it->is_number_unsigned() ? it->get<uint64_t>() : static_cast<uint32_t>(it->get<int64_t>());
-        for (std::size_t bit = 0; bit < 64; ++bit) set(bit, (n >> bit) & 1u, false);
+        if (width < 64 && (n >> width) != 0) too_wide();
+        value[0].value = static_cast<uint32_t>(n);
+        if (width > 32) value[1].value = static_cast<uint32_t>(n >> 32);
         return;
     }
     if (!it->is_string()) fail(name, "is no bit value");
-    const std::string& digits = it->get_ref<const std::string&>();
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        const char d = digits[digits.size() - 1 - i];
-        if (d != '0' && d != '1' && d != 'x' && d != 'z') fail(name, "is no bit value");
-        set(i, d == '1' || d == 'x', d == 'x' || d == 'z');
+    switch (read_digits(it->get_ref<const std::string&>(), width, value).kind) {
+    case DigitsError::Kind::none: return;
+    case DigitsError::Kind::not_a_digit: fail(name, "is no bit value");
+    case DigitsError::Kind::too_wide: too_wide();
     }
 }
 

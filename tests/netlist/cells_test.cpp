@@ -2,7 +2,14 @@
 // four-state values, operands extended by their signedness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+
 #include "bench.h"
+#include "netlist/cell_types.h"
 
 namespace {
 
@@ -69,9 +76,10 @@ Case pmux(const char* what, const std::string& a, const std::string& b, const st
             y};
 }
 
-TEST(CombinationalCells, ComputeTheVerilogOperatorOnFourStateValues)
+// Cases of every combinational type of the table.
+const std::vector<Case>& cases()
 {
-    const Case cases[] = {
+    static const std::vector<Case> cases = {
         binary("add carries into the wider Y", "$add", "1111", "0001", "10000"),
         binary("add of an x bit is all x", "$add", "01x1", "0001", "xxxx"),
         binary("add of a z bit is all x", "$add", "0001", "z000", "xxxx"),
@@ -184,13 +192,44 @@ TEST(CombinationalCells, ComputeTheVerilogOperatorOnFourStateValues)
         pmux("pmux of two select bits", "00", "111001", "011", "xx"),
         pmux("pmux ignores an unknown select bit", "00", "111001", "0x1", "01"),
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+TEST(CombinationalCells, ComputeTheVerilogOperatorOnFourStateValues)
+{
+    for (const Case& c : cases()) {
         SCOPED_TRACE(c.what);
         Bench bench(c.netlist);
         for (const auto& [port, value] : c.inputs) bench.set(port, value);
         bench.settle();
         EXPECT_EQ(bench.get("Y"), c.y);
     }
+}
+
+TEST(CombinationalCells, EveryCombinationalTypeOfTheTableHasCases)
+{
+    for (const kelv::netlist::CellType& type : kelv::netlist::cell_types) {
+        if (!kelv::netlist::computes(type.shape) && type.shape != kelv::netlist::Shape::pmux) continue;
+        EXPECT_TRUE(std::any_of(cases().begin(), cases().end(), [&](const Case& c) {
+            return c.netlist.at("cells").at("cell").at("type") == type.name;
+        })) << type.name;
+    }
+}
+
+// DESIGN_DATA.md's list of the supported types names every type of the table.
+TEST(CellTypes, TheFormatListsEveryTypeOfTheTable)
+{
+    std::ifstream in(DESIGN_DATA_MD);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t from = text.find("- `cells`: the supported types");
+    ASSERT_NE(from, std::string::npos);
+    const std::string list = text.substr(from, text.find("\n\n", from) - from);
+    std::set<std::string> listed;
+    const std::regex type(R"(\$[a-z_0-9]+)");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), type); it != std::sregex_iterator(); ++it)
+        listed.insert(it->str());
+    for (const kelv::netlist::CellType& t : kelv::netlist::cell_types)
+        EXPECT_TRUE(listed.count(std::string(t.name))) << t.name;
 }
 
 TEST(CombinationalCells, FollowEveryChangeOfTheirInputsThroughAChain)
@@ -251,6 +290,7 @@ TEST(CombinationalCells, ReadOperandBitsFromAnyPlaceOfTheirSignals)
         {"a run across a pair boundary of a", {32, 33, 34, 35}, "1100"},
         {"one bit repeated", {12, 12, 12, 12}, "zzzz"},
         {"constant bits and runs", {"1", 2, "0", 37}, "1001"},
+        {"constant bits only", {"1", "x", "0", "z"}, "z0x1"},
         {"n but its top bit, and a constant", {50, 51, 52, "0"}, "0z10"},
         {"a but its top bit, and a constant, wider than a pair",
          [] {

@@ -29,7 +29,7 @@ json describe(const kelv::netlist::Connection& c)
     json segments = json::array();
     for (const kelv::netlist::Segment& s : c.segments)
         segments.push_back({s.signal, s.offset, s.at, s.count});
-    return {c.width, pairs(c.constant), segments};
+    return {c.width, pairs(c.constant), segments, static_cast<int>(c.form)};
 }
 
 // Everything a plan holds, to compare two.
@@ -43,7 +43,8 @@ std::string describe(const kelv::netlist::Plan& plan)
     for (const kelv::netlist::CellPlan& c : plan.cells) {
         json inputs = json::array();
         for (const kelv::netlist::Connection& in : c.inputs) inputs.push_back(describe(in));
-        out.push_back({"cell", c.name, static_cast<int>(c.kind), c.a_signed, c.b_signed, c.polarity,
+        out.push_back({"cell", c.name, static_cast<int>(c.kind), static_cast<int>(c.operation),
+                       static_cast<int>(c.signedness), c.a_signed, c.b_signed, c.polarity,
                        c.reset_polarity, pairs(c.reset_value), c.memory, inputs, describe(c.output)});
     }
     return out.dump();

@@ -1,79 +1,21 @@
 // Cells whose operands and result fit one word pair are computed on single
 // pairs; on random four-state values they must give what the value library
-// gives for the operator on any width.
+// gives for the operation on any width, for every type of the table.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string_view>
 
 #include "bench.h"
-#include "fourstate/arith.h"
-#include "fourstate/compare.h"
-#include "fourstate/logic.h"
 #include "fourstate/select.h"
-#include "fourstate/shift.h"
+#include "netlist/cell_types.h"
+#include "netlist/cells.h"
 
 namespace {
 
 namespace fs = kelv::fourstate;
 using netlist_test::Bench;
 using nlohmann::json;
-
-using Binary = void (*)(fs::Vec, fs::ConstVec, fs::ConstVec);
-using Unary = void (*)(fs::Vec, fs::ConstVec);
-
-template <kiv_pair (*op)(fs::ConstVec, fs::ConstVec)>
-void bit_of(fs::Vec r, fs::ConstVec a, fs::ConstVec b)
-{
-    fs::assign_bit(r, op(a, b));
-}
-
-template <kiv_pair (*op)(fs::ConstVec)>
-void bit_of(fs::Vec r, fs::ConstVec a)
-{
-    fs::assign_bit(r, op(a));
-}
-
-void case_equal(fs::Vec r, fs::ConstVec a, fs::ConstVec b) { fs::assign_bit(r, fs::case_equal(a, b) ? kiv::one : kiv::zero); }
-void case_unequal(fs::Vec r, fs::ConstVec a, fs::ConstVec b) { fs::assign_bit(r, fs::case_equal(a, b) ? kiv::zero : kiv::one); }
-void reduce_xnor(fs::Vec r, fs::ConstVec a) { fs::assign_bit(r, fs::reduce_xnor(a)); }
-
-struct Kind {
-    const char* type;
-    Binary binary;  // the operator of a cell of A and B,
-    Unary unary;    // or of a cell of A
-};
-
-const Kind kinds[] = {
-    {"$add", fs::add, nullptr},
-    {"$sub", fs::subtract, nullptr},
-    {"$mul", fs::multiply, nullptr},
-    {"$and", fs::bit_and, nullptr},
-    {"$or", fs::bit_or, nullptr},
-    {"$xor", fs::bit_xor, nullptr},
-    {"$xnor", fs::bit_xnor, nullptr},
-    {"$eq", bit_of<fs::equal>, nullptr},
-    {"$ne", bit_of<fs::not_equal>, nullptr},
-    {"$eqx", case_equal, nullptr},
-    {"$nex", case_unequal, nullptr},
-    {"$lt", bit_of<fs::less>, nullptr},
-    {"$le", bit_of<fs::less_equal>, nullptr},
-    {"$gt", bit_of<fs::greater>, nullptr},
-    {"$ge", bit_of<fs::greater_equal>, nullptr},
-    {"$logic_and", bit_of<fs::logic_and>, nullptr},
-    {"$logic_or", bit_of<fs::logic_or>, nullptr},
-    {"$shl", fs::shift_left, nullptr},
-    {"$shr", fs::shift_right, nullptr},
-    {"$sshr", fs::shift_right_arithmetic, nullptr},
-    {"$not", nullptr, fs::bit_not},
-    {"$neg", nullptr, fs::negate},
-    {"$logic_not", nullptr, bit_of<fs::logic_not>},
-    {"$reduce_and", nullptr, bit_of<fs::reduce_and>},
-    {"$reduce_bool", nullptr, bit_of<fs::reduce_or>},
-    {"$reduce_xor", nullptr, bit_of<fs::reduce_xor>},
-    {"$reduce_xnor", nullptr, reduce_xnor},
-    {"$pos", nullptr, fs::extend},
-};
 
 // Widths of A, B and Y: equal, each narrower than the others, and whole words.
 const uint32_t widths[][3] = {{8, 8, 8}, {3, 7, 12}, {12, 5, 4}, {1, 1, 1}, {32, 32, 32}, {31, 2, 32}};
@@ -100,30 +42,30 @@ std::string digits(kiv_pair v, uint32_t width)
 TEST(WordCells, AgreeWithTheValueLibraryOnRandomFourStateValues)
 {
     std::mt19937 random(7);
-    for (const Kind& kind : kinds) {
+    for (const kelv::netlist::CellType& type : kelv::netlist::cell_types) {
+        const bool binary = type.shape == kelv::netlist::Shape::binary;
+        if (!binary && type.shape != kelv::netlist::Shape::unary) continue;
+        const kelv::netlist::ValueOperation operation = kelv::netlist::value_operation(*type.operation);
         for (const auto& [wa, wb, wy] : widths) {
-            SCOPED_TRACE(std::string(kind.type) + " A" + std::to_string(wa) + " B" + std::to_string(wb) + " Y" +
+            SCOPED_TRACE(std::string(type.name) + " A" + std::to_string(wa) + " B" + std::to_string(wb) + " Y" +
                          std::to_string(wy));
             json params{{"A_SIGNED", 0}, {"A_WIDTH", wa}, {"Y_WIDTH", wy}};
             std::vector<std::pair<std::string, uint32_t>> inputs{{"A", wa}};
-            if (kind.binary) {
+            if (binary) {
                 params["B_SIGNED"] = 0;
                 params["B_WIDTH"] = wb;
                 inputs.push_back({"B", wb});
             }
-            Bench bench(netlist_test::one_cell(kind.type, params, inputs, "Y", wy));
+            Bench bench(netlist_test::one_cell(std::string(type.name), params, inputs, "Y", wy));
             for (int trial = 0; trial < 200; ++trial) {
                 const kiv_pair a = random_value(random, wa);
                 kiv_pair b = random_value(random, wb);
-                if (std::string_view(kind.type).find("sh") == 1)
+                if (type.name.find("sh") == 1)
                     b.value %= wa + 2;  // amounts up to just past A's width, so that the shifted bits show
                 kiv_pair y{};
-                if (kind.binary)
-                    kind.binary({&y, wy}, {&a, wa}, {&b, wb});
-                else
-                    kind.unary({&y, wy}, {&a, wa});
+                operation({&y, wy}, {&a, wa}, {&b, binary ? wb : 0}, {});
                 bench.set("A", digits(a, wa));
-                if (kind.binary) bench.set("B", digits(b, wb));
+                if (binary) bench.set("B", digits(b, wb));
                 bench.settle();
                 ASSERT_EQ(bench.get("Y"), digits(y, wy)) << "A=" << digits(a, wa) << " B=" << digits(b, wb);
             }

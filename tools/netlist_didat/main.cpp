@@ -26,6 +26,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "netlist/cell_types.h"
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -80,20 +82,20 @@ json runs(const json& bits)
 }
 
 // Whether the kernel takes parameter `name` of `cell` from the connections
-// when it is left out: a width that is its connection's (WIDTH: the output's),
-// a signedness that is 0. A memory keeps its parameters.
+// when it is left out: a width that is its connection's (implied_widths), a
+// signedness that is 0. A type the kernel does not know keeps its
+// parameters.
 bool implied(const json& cell, const std::string& name, const json& value)
 {
-    if (cell.at("type") == "$mem_v2") return false;
+    const kelv::netlist::CellType* type = kelv::netlist::find_cell_type(cell.at("type").get<std::string>());
+    if (!type) return false;
     if (name == "A_SIGNED" || name == "B_SIGNED") return value == 0;
-    static const std::map<std::string, std::vector<std::string>> width_of = {
-        {"A_WIDTH", {"A"}}, {"B_WIDTH", {"B"}}, {"Y_WIDTH", {"Y"}}, {"S_WIDTH", {"S"}}, {"WIDTH", {"Y", "Q"}}};
-    const auto ports = width_of.find(name);
-    if (ports == width_of.end()) return false;
     const json& connections = cell.at("connections");
-    for (const std::string& port : ports->second)
-        if (connections.contains(port))
+    for (const kelv::netlist::ImpliedWidth& width : kelv::netlist::implied_widths(type->shape)) {
+        const std::string port(width.port);
+        if (width.parameter == name && connections.contains(port))
             return value.is_number() && value == connections.at(port).size();
+    }
     return false;
 }
 

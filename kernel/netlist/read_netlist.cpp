@@ -15,8 +15,6 @@ namespace kelv::netlist {
 
 namespace {
 
-using nlohmann::json;
-
 std::string bit_text(std::size_t i)
 {
     return "bit " + std::to_string(i);
@@ -61,20 +59,20 @@ Form form_of(const Connection& c, const std::vector<SignalPlan>& signals)
 // else a signal of the cell output that drives it.
 class Reader {
 public:
-    Reader(const json& netlist, const ModuleData& module) : netlist_(netlist), m_(module) {}
+    Reader(const JsonValue& netlist, const ModuleData& module) : netlist_(netlist), m_(module) {}
 
     std::unique_ptr<Plan> read()
     {
         if (!netlist_.is_object()) fail("", "field 'netlist' is not an object");
-        for (const auto& [key, value] : netlist_.items())
+        for (const auto& [key, value] : netlist_.members())
             if (key != "ports" && key != "cells" && key != "netnames")
                 fail("", "unknown field " + quote(key) + " in the netlist");
         read_ports();
         read_wires();
-        const json& cells = object_field(netlist_, "cells", "");
+        const JsonValue& cells = object_field(netlist_, "cells", "");
         cells_.reserve(cells_.size() + cells.size());
-        for (const auto& [name, cell] : cells.items())
-            read_cell(name, cell, m_.file, budget_, cells_, plan_->memories);
+        for (const auto& [name, cell] : cells.members())
+            read_cell(std::string(name), cell, m_.file, budget_, cells_, plan_->memories);
         reserve_bits();
         resolve_drivers();
         isolate_clocks();
@@ -94,18 +92,18 @@ private:
         throw DesignDataError(m_.file, item, what);
     }
 
-    const json& object_field(const json& object, const char* field, const std::string& item) const
+    const JsonValue& object_field(const JsonValue& object, const char* field, const std::string& item) const
     {
-        const auto it = object.find(field);
-        if (it == object.end() || !it->is_object()) fail(item, std::string("missing object '") + field + "'");
-        return *it;
+        const JsonValue* const value = object.find(field);
+        if (!value || !value->is_object()) fail(item, std::string("missing object '") + field + "'");
+        return *value;
     }
 
-    std::vector<Bit> bits_field(const json& object, const std::string& item)
+    std::vector<Bit> bits_field(const JsonValue& object, const std::string& item)
     {
-        const auto it = object.find("bits");
-        if (it == object.end()) fail(item, "missing field 'bits'");
-        return read_bits(*it, m_.file, item, "field", "bits", budget_);
+        const JsonValue* const bits = object.find("bits");
+        if (!bits) fail(item, "missing field 'bits'");
+        return read_bits(*bits, m_.file, item, "field", "bits", budget_);
     }
 
     uint32_t add_signal(const std::string& name, PortDirection direction, const std::vector<Bit>& bits)
@@ -126,18 +124,17 @@ private:
     // its own, which a buffer drives.
     void read_ports()
     {
-        const json& ports = object_field(netlist_, "ports", "");
-        for (const auto& [name, port] : ports.items()) {
+        const JsonValue& ports = object_field(netlist_, "ports", "");
+        for (const auto& [key, port] : ports.members()) {
+            const std::string name(key);
             const Item* item = m_.find(name);
             if (!item || !item->is_signal() || item->port == PortDirection::none)
                 fail(name, "is a port of the netlist but no port item");
-            const auto dir = port.find("direction");
-            const std::string* d =
-                dir != port.end() && dir->is_string() ? dir->get_ptr<const std::string*>() : nullptr;
-            const PortDirection direction = !d                ? PortDirection::none
-                                            : *d == "input"  ? PortDirection::input
-                                            : *d == "output" ? PortDirection::output
-                                                             : PortDirection::none;
+            const JsonValue* const d = port.find("direction");
+            const PortDirection direction = !d                        ? PortDirection::none
+                                            : d->is_string("input")  ? PortDirection::input
+                                            : d->is_string("output") ? PortDirection::output
+                                                                     : PortDirection::none;
             if (direction == PortDirection::none) fail(name, "direction is neither \"input\" nor \"output\"");
             if (direction != item->port) fail(name, "direction differs from its item's");
             std::vector<Bit> bits = bits_field(port, name);
@@ -168,7 +165,7 @@ private:
     // The wires that the module's instances connect to: signals of their own.
     void read_wires()
     {
-        const auto netnames = netlist_.find("netnames");
+        const JsonValue* const netnames = netlist_.find("netnames");
         for (const InstanceData& instance : m_.instances) {
             for (const auto& [port, name] : instance.ports) {
                 if (const auto known = signal_index_.find(name); known != signal_index_.end()) {
@@ -176,9 +173,10 @@ private:
                     continue;
                 }
                 if (m_.find(name)) continue;  // no signal: the elaborator reports it
-                if (netnames == netlist_.end() || !netnames->contains(name))
+                const JsonValue* const wire = netnames ? netnames->find(name) : nullptr;
+                if (!wire)
                     fail(instance.name, "port " + quote(port) + " connects to " + quote(name) + ", which is no wire");
-                const std::vector<Bit> bits = bits_field((*netnames)[name], name);
+                const std::vector<Bit> bits = bits_field(*wire, name);
                 for (std::size_t i = 0; i < bits.size(); ++i) {
                     if (bits[i] < 0) fail(name, bit_text(i) + " is a constant; an instance needs a wire");
                     if (const auto h = home_.find(bits[i]); h != home_.end())
@@ -356,7 +354,7 @@ private:
         }
     }
 
-    const json& netlist_;
+    const JsonValue& netlist_;
     const ModuleData& m_;
     Budget budget_;  // what reading the netlist allocates, beside the document's own size
     std::unique_ptr<Plan> plan_ = std::make_unique<Plan>();
@@ -376,7 +374,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Plan> read_netlist(const nlohmann::json& netlist, const ModuleData& module)
+std::unique_ptr<Plan> read_netlist(const JsonValue& netlist, const ModuleData& module)
 {
     return Reader(netlist, module).read();
 }

@@ -35,10 +35,10 @@ struct Where {
     }
 };
 
-void check_fields(const JsonValue& object, const Where& where, std::initializer_list<const char*> known)
+void check_fields(const JsonValue& object, const Where& where, std::initializer_list<std::string_view> known)
 {
     for (const auto& [key, value] : object.members()) {
-        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+        if (std::find(known.begin(), known.end(), key) == known.end())
             where.fail("unknown field " + quote(key));
     }
 }
@@ -343,7 +343,7 @@ ModuleData read_module(const std::string& file, const JsonValue& doc, const std:
 
 const Item* ModuleData::find(std::string_view name) const
 {
-    const auto it = index.find(std::string(name));
+    const auto it = index.find(name);
     return it == index.end() ? nullptr : &items[it->second];
 }
 

@@ -20,12 +20,17 @@ namespace kelv {
 
 namespace {
 
-// A byte that a string holds as it is: printable ASCII or DEL, but the
-// quote and the backslash.
+// The bytes that a string holds as they are: printable ASCII and DEL, but
+// the quote and the backslash.
+constexpr std::array<bool, 256> plain_bytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
 bool plain(char c)
 {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+    return plain_bytes[static_cast<unsigned char>(c)];
 }
 
 bool digit(char c)
@@ -314,8 +319,10 @@ private:
         if (level.hashed) {
             if (!keys_[depth_ - 1].insert(k).second) twice();
         } else {
-            for (std::size_t i = level.start; i < members_.size(); ++i)
-                if (members_[i].key == k) twice();
+            for (std::size_t i = level.start; i < members_.size(); ++i) {
+                const std::string_view other = members_[i].key;
+                if (other.size() == k.size() && (k.empty() || other[0] == k[0]) && other == k) twice();
+            }
             if (members_.size() - level.start + 1 == hashed_keys) {
                 if (keys_.size() < depth_) keys_.resize(depth_);
                 std::unordered_set<std::string_view>& keys = keys_[depth_ - 1];

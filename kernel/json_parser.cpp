@@ -5,11 +5,13 @@
 // when it closes.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <functional>
+#include <vector>
 
 #include "design_error.h"
 #include "design_limits.h"
@@ -144,14 +146,16 @@ public:
     static JsonDocument parse(const std::string& file, std::string_view text)
     {
         JsonDocument doc;
+        doc.text_.reserve(text.size() + 1);
         doc.text_.assign(text.begin(), text.end());
+        doc.text_.push_back('\0');  // ends every scan: the text holds no NUL byte
         JsonBuilder(file, doc).read();
         return doc;
     }
 
 private:
     JsonBuilder(const std::string& file, JsonDocument& doc)
-        : file_(file), doc_(doc), begin_(doc.text_.data()), end_(begin_ + doc.text_.size()), p_(begin_)
+        : file_(file), doc_(doc), begin_(doc.text_.data()), end_(begin_ + doc.text_.size() - 1), p_(begin_)
     {
     }
 
@@ -164,7 +168,6 @@ private:
             if (value_next) {
                 value_next = false;
                 skip_space();
-                if (p_ == end_) expected("a value should be");
                 const char c = *p_;
                 if (c != '[' && c != '{') {
                     place(scalar());
@@ -173,7 +176,7 @@ private:
                 open(c == '{');
                 ++p_;
                 skip_space();
-                if (p_ != end_ && *p_ == (c == '{' ? '}' : ']')) {
+                if (*p_ == (c == '{' ? '}' : ']')) {
                     ++p_;
                     close();
                 } else if (c == '{') {
@@ -187,11 +190,11 @@ private:
             if (depth_ == 0) break;
             skip_space();
             const bool object = levels_[depth_ - 1].object;
-            if (p_ != end_ && *p_ == ',') {
+            if (*p_ == ',') {
                 ++p_;
                 if (object) key();
                 value_next = true;
-            } else if (p_ != end_ && *p_ == (object ? '}' : ']')) {
+            } else if (*p_ == (object ? '}' : ']')) {
                 ++p_;
                 close();
             } else {
@@ -209,10 +212,10 @@ private:
     struct Level {
         bool object;
         uint32_t start;       // its first child in elements_ or members_
-        bool hashed = false;  // object: its keys are in keys_[depth] too
     };
 
-    // From this many keys on, an object finds a key given twice by hashing.
+    // From this many keys on, an object finds a key given twice by hashing
+    // (hashed), before by comparing (listed).
     static constexpr std::size_t hashed_keys = 16;
 
     [[noreturn]] void fail(const std::string& what) const
@@ -230,7 +233,7 @@ private:
     {
         if (p_ == end_) fail("the text ends " + at(p_) + ", where " + where);
         const char* e = p_;
-        while (e != end_ && e - p_ < 1024 && (std::isalnum(static_cast<unsigned char>(*e)) || *e == '_')) ++e;
+        while (e - p_ < 1024 && (std::isalnum(static_cast<unsigned char>(*e)) || *e == '_')) ++e;
         if (e == p_) ++e;
         fail(quote({p_, static_cast<std::size_t>(e - p_)}) + " " + at(p_) + ", where " + where);
     }
@@ -257,7 +260,7 @@ private:
 
     void skip_space()
     {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        while (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t') ++p_;
     }
 
     void open(bool object)
@@ -273,7 +276,13 @@ private:
         JsonValue v;
         if (level.object) {
             const auto first = members_.begin() + level.start;
-            std::sort(first, members_.end(), [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+            const auto before = [](const JsonMember& a, const JsonMember& b) {
+                // Most keys differ in their first byte.
+                if (!a.key.empty() && !b.key.empty() && a.key[0] != b.key[0])
+                    return static_cast<unsigned char>(a.key[0]) < static_cast<unsigned char>(b.key[0]);
+                return a.key < b.key;
+            };
+            if (!std::is_sorted(first, members_.end(), before)) std::sort(first, members_.end(), before);
             v.kind_ = JsonValue::Kind::object;
             v.size_ = static_cast<uint32_t>(members_.end() - first);
             v.bits_ = doc_.members_.size();
@@ -312,30 +321,56 @@ private:
     void key()
     {
         skip_space();
-        if (p_ == end_ || *p_ != '"') expected("a key should be");
+        if (*p_ != '"') expected("a key should be");
         const std::string_view k = string();
-        Level& level = levels_[depth_ - 1];
-        const auto twice = [&] { fail_at_path(depth_ - 1, "key " + quote(k) + " given twice"); };
-        if (level.hashed) {
-            if (!keys_[depth_ - 1].insert(k).second) twice();
-        } else {
-            for (std::size_t i = level.start; i < members_.size(); ++i) {
-                const std::string_view other = members_[i].key;
-                if (other.size() == k.size() && (k.empty() || other[0] == k[0]) && other == k) twice();
-            }
-            if (members_.size() - level.start + 1 == hashed_keys) {
-                if (keys_.size() < depth_) keys_.resize(depth_);
-                std::unordered_set<std::string_view>& keys = keys_[depth_ - 1];
-                keys.clear();
-                for (std::size_t i = level.start; i < members_.size(); ++i) keys.insert(members_[i].key);
-                keys.insert(k);
-                level.hashed = true;
-            }
-        }
+        const uint32_t start = levels_[depth_ - 1].start;
+        const std::size_t count = members_.size() - start;
+        if (count < hashed_keys ? listed(start, k) : !hashed(start, k, count))
+            fail_at_path(depth_ - 1, "key " + quote(k) + " given twice");
         members_.push_back({k, {}});
         skip_space();
-        if (p_ == end_ || *p_ != ':') expected("':' should be");
+        if (*p_ != ':') expected("':' should be");
         ++p_;
+    }
+
+    // Whether the members from `start` on have the key `k`.
+    bool listed(uint32_t start, std::string_view k) const
+    {
+        for (std::size_t i = start; i < members_.size(); ++i) {
+            const std::string_view other = members_[i].key;
+            if (other.size() == k.size() && (k.empty() || other[0] == k[0]) && other == k) return true;
+        }
+        return false;
+    }
+
+    // Adds `k`, the key of member `count` of the innermost object (its
+    // members from `start` on), to the object's table of keys by hash;
+    // false if it has the key already. From its hashed_keys-th key on, an
+    // object has a table of its own, made anew as it grows.
+    bool hashed(uint32_t start, std::string_view k, std::size_t count)
+    {
+        if (slots_.size() < depth_) slots_.resize(depth_);
+        std::vector<uint32_t>& slots = slots_[depth_ - 1];
+        if (count == hashed_keys || 2 * (count + 1) > slots.size()) {
+            slots.assign(std::bit_ceil(4 * count), 0);
+            for (std::size_t i = 0; i < count; ++i) add_slot(slots, start, members_[start + i].key, i);
+        }
+        return add_slot(slots, start, k, count);
+    }
+
+    // Puts member `index` (from `start`) of key `k` into `slots`, its
+    // index + 1 at the first free slot from the key's hash on (0: free);
+    // false if a member there has the key.
+    bool add_slot(std::vector<uint32_t>& slots, uint32_t start, std::string_view k, std::size_t index) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t s = std::hash<std::string_view>{}(k) & mask;; s = (s + 1) & mask) {
+            if (slots[s] == 0) {
+                slots[s] = static_cast<uint32_t>(index + 1);
+                return true;
+            }
+            if (members_[start + slots[s] - 1].key == k) return false;
+        }
     }
 
     JsonValue scalar()
@@ -382,7 +417,7 @@ private:
         char* in = first;
         for (;;) {
             char* const run = in;
-            while (in != end_ && plain(*in)) ++in;
+            while (plain(*in)) ++in;
             if (out != run) std::copy(run, in, out);
             out += in - run;
             if (in == end_) fail("the string " + at(open) + " has no closing quote");
@@ -448,23 +483,23 @@ private:
         if (negative) ++p_;
         const auto digits = [&] {
             const char* const from = p_;
-            while (p_ != end_ && digit(*p_)) ++p_;
+            while (digit(*p_)) ++p_;
             if (p_ == from) fail("no digit after " + quote({start, static_cast<std::size_t>(p_ - start)}) + " " + at(p_));
         };
         bool integral = true;
-        if (p_ != end_ && *p_ == '0')
+        if (*p_ == '0')
             ++p_;
         else
             digits();
-        if (p_ != end_ && *p_ == '.') {
+        if (*p_ == '.') {
             ++p_;
             integral = false;
             digits();
         }
-        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+        if (*p_ == 'e' || *p_ == 'E') {
             ++p_;
             integral = false;
-            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (*p_ == '+' || *p_ == '-') ++p_;
             digits();
         }
         JsonValue v;
@@ -499,7 +534,7 @@ private:
     std::size_t depth_ = 0;
     std::vector<JsonValue> elements_;  // of the open lists
     std::vector<JsonMember> members_;  // of the open objects
-    std::vector<std::unordered_set<std::string_view>> keys_;  // by depth: of an open object with many keys
+    std::vector<std::vector<uint32_t>> slots_;  // by depth: an open object's table of keys (hashed)
 };
 
 JsonDocument parse_document(const std::string& file, std::string_view text)

@@ -126,7 +126,7 @@ public:
 private:
     friend class JsonBuilder;
 
-    std::vector<char> text_;
+    std::vector<char> text_;           // and a NUL byte after it
     std::vector<JsonValue> elements_;  // each list's elements in a row
     std::vector<JsonMember> members_;  // each object's members in a row
     JsonValue root_;

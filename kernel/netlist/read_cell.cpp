@@ -84,7 +84,7 @@ private:
     // A cell without parameters may leave the field out.
     const JsonValue& parameters(const JsonValue& cell) const
     {
-        static const JsonValue none;  // null: finds no parameter
+        static const JsonValue none{};  // null: finds no parameter
         return cell.contains("parameters") ? field(cell, "parameters") : none;
     }
 

@@ -83,7 +83,7 @@ TEST(JsonReader, RefusesWhatItDoesNotAccept)
 {
     const std::string bad = "f: malformed JSON: ";
     std::string many_keys;
-    for (int k = 0; k < 20; ++k) many_keys += "\"k" + std::to_string(k) + "\": 0, ";
+    for (int k = 0; k < 40; ++k) many_keys += "\"k" + std::to_string(k) + "\": 0, ";
     const Case cases[] = {
         {"nothing", "", "f: empty file"},
         {"white space only", " \n\t\v", "f: empty file"},

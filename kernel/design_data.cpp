@@ -215,6 +215,8 @@ void read_items(ModuleData& m, const JsonValue& doc, Budget& budget)
     const std::vector<LayoutItem> layout_items = read_layout_items(doc, m.file);
     m.layout = compute_layout(layout_items);
     std::array<std::size_t, 8> counts{};
+    m.items.reserve(layout_items.size());
+    m.index.reserve(layout_items.size());
     for (const LayoutItem& li : layout_items) {
         Item item;
         item.name = li.name;

@@ -28,6 +28,7 @@ std::vector<LayoutItem> read_layout_items(const JsonValue& doc, const std::strin
     std::vector<LayoutItem> items;
     items.reserve(list->size());
     std::unordered_set<std::string_view> names;  // of the items' names in `doc`
+    names.reserve(list->size());
     for (std::size_t i = 0; i < list->size(); ++i) {
         const JsonValue& item = (*list)[i];
         const auto where = [i] { return "#" + std::to_string(i); };

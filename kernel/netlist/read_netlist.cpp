@@ -113,8 +113,6 @@ private:
         plan_->signals.push_back({name, static_cast<uint32_t>(bits.size()), is_port, is_port, {}});
         direction_.push_back(direction);
         wired_.push_back(false);
-        signal_bits_.push_back(bits);
-        signal_index_.emplace(name, index);
         for (uint32_t i = 0; i < bits.size(); ++i) home_.emplace(bits[i], Home{index, i});
         return index;
     }
@@ -154,7 +152,8 @@ private:
                 buffer.output->bits.push_back(next_own_bit_);
                 bits[i] = next_own_bit_++;
             }
-            add_signal(name, direction, bits);
+            signal_index_.emplace(name, add_signal(name, direction, bits));
+            port_bits_.push_back(std::move(bits));
             if (!buffer.output->bits.empty()) cells_.push_back(std::move(buffer));
         }
         for (const Item& item : m_.items)
@@ -184,6 +183,7 @@ private:
                                        quote(plan_->signals[h->second.signal].name) + " too");
                 }
                 const uint32_t s = add_signal(name, PortDirection::none, bits);
+                signal_index_.emplace(name, s);
                 wired_[s] = true;
                 plan_->signals[s].shared = true;
             }
@@ -266,10 +266,10 @@ private:
     // inside drives it.
     void check_outputs_driven() const
     {
-        for (std::size_t s = 0; s < plan_->signals.size(); ++s) {
+        for (std::size_t s = 0; s < port_bits_.size(); ++s) {
             if (direction_[s] != PortDirection::output || wired_[s]) continue;
-            for (std::size_t i = 0; i < signal_bits_[s].size(); ++i)
-                if (!driver_.count(signal_bits_[s][i]))
+            for (std::size_t i = 0; i < port_bits_[s].size(); ++i)
+                if (!driver_.count(port_bits_[s][i]))
                     fail(plan_->signals[s].name, bit_text(i) + " has no driver");
         }
     }
@@ -360,11 +360,11 @@ private:
     std::unique_ptr<Plan> plan_ = std::make_unique<Plan>();
     std::vector<RawCell> cells_;
     // Per signal of the plan: its direction as a port, whether an instance
-    // connects to it, its bits.
+    // connects to it.
     std::vector<PortDirection> direction_;
     std::vector<bool> wired_;
-    std::vector<std::vector<Bit>> signal_bits_;
-    std::unordered_map<std::string, uint32_t> signal_index_;
+    std::vector<std::vector<Bit>> port_bits_;  // per port, the plan's first signals: its bits
+    std::unordered_map<std::string, uint32_t> signal_index_;  // the ports and wires by name
     // The bit maps take their nodes from a pool that lives as long as they do.
     std::pmr::monotonic_buffer_resource bit_pool_;
     std::pmr::unordered_map<Bit, Home> home_{&bit_pool_};

@@ -60,9 +60,8 @@ std::vector<Bit> read_bits(const JsonValue& list, const std::string& file, const
 {
     const auto what = [&] { return std::string(kind) + " '" + std::string(name) + "'"; };
     if (!list.is_array()) throw DesignDataError(file, item, what() + " is not a list of bits");
-    // The entries are checked and their bits counted before any is written out.
-    std::vector<Run> runs;
-    runs.reserve(list.size());
+    // The entries are checked and their bits counted before any is written
+    // out, in a second pass.
     uint64_t count = 0;
     for (const JsonValue& entry : list.elements()) {
         const std::optional<Run> run = run_of(entry);
@@ -71,14 +70,15 @@ std::vector<Bit> read_bits(const JsonValue& list, const std::string& file, const
                                   what() + " holds " + json_text(entry) + ", which is no " +
                                       (entry.is_array() ? "run of bits" : "bit"));
         count += run->count;
-        runs.push_back(*run);
     }
     budget.take(Resource::netlist_bits, count, file, item);
     std::vector<Bit> bits;
     bits.reserve(count);
-    for (const Run& run : runs)
+    for (const JsonValue& entry : list.elements()) {
+        const Run run = *run_of(entry);
         for (uint64_t k = 0; k < run.count; ++k)
             bits.push_back(run.first >= 0 ? run.first + static_cast<Bit>(k) : run.first);
+    }
     return bits;
 }
 

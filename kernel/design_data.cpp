@@ -212,14 +212,14 @@ void read_references(ModuleData& m, const JsonValue& j, Item& item, const Where&
 
 void read_items(ModuleData& m, const JsonValue& doc, Budget& budget)
 {
-    const std::vector<LayoutItem> layout_items = read_layout_items(doc, m.file);
+    std::vector<LayoutItem> layout_items = read_layout_items(doc, m.file);
     m.layout = compute_layout(layout_items);
     std::array<std::size_t, 8> counts{};
     m.items.reserve(layout_items.size());
     m.index.reserve(layout_items.size());
-    for (const LayoutItem& li : layout_items) {
+    for (LayoutItem& li : layout_items) {
         Item item;
-        item.name = li.name;
+        item.name = std::move(li.name);
         item.kind = li.kind;
         item.ordinal = counts[static_cast<std::size_t>(li.kind)]++;
         m.index.emplace(item.name, m.items.size());

@@ -260,7 +260,9 @@ private:
 
     void skip_space()
     {
-        while (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t') ++p_;
+        // Every byte that may follow is above the space: one test tells it.
+        while (static_cast<unsigned char>(*p_) <= ' ' && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
     }
 
     void open(bool object)
@@ -476,6 +478,12 @@ private:
         out = put_utf8(out, code);
     }
 
+    // Fails for a number from `start` that lacks a digit at p_.
+    [[noreturn]] void no_digit(const char* start) const
+    {
+        fail("no digit after " + quote({start, static_cast<std::size_t>(p_ - start)}) + " " + at(p_));
+    }
+
     JsonValue number()
     {
         char* const start = p_;
@@ -484,7 +492,7 @@ private:
         const auto digits = [&] {
             const char* const from = p_;
             while (digit(*p_)) ++p_;
-            if (p_ == from) fail("no digit after " + quote({start, static_cast<std::size_t>(p_ - start)}) + " " + at(p_));
+            if (p_ == from) no_digit(start);
         };
         bool integral = true;
         if (*p_ == '0')

@@ -30,11 +30,13 @@ constexpr std::array<bool, 256> plain_bytes = [] {
     return plain;
 }();
 
+// Whether a string holds `c` as it is.
 bool plain(char c)
 {
     return plain_bytes[static_cast<unsigned char>(c)];
 }
 
+// Whether `c` is a decimal digit.
 bool digit(char c)
 {
     return c >= '0' && c <= '9';
@@ -159,6 +161,8 @@ private:
     {
     }
 
+    // Reads the document and links each list and object to its children,
+    // once all are stored.
     void read()
     {
         static constexpr char bom[] = "\xef\xbb\xbf";
@@ -211,18 +215,20 @@ private:
     // An open list or object.
     struct Level {
         bool object;
-        uint32_t start;       // its first child in elements_ or members_
+        uint32_t start;  // its first child in elements_ or members_
     };
 
     // From this many keys on, an object finds a key given twice by hashing
     // (hashed), before by comparing (listed).
     static constexpr std::size_t hashed_keys = 16;
 
+    // Fails for text that is no JSON document.
     [[noreturn]] void fail(const std::string& what) const
     {
         throw DesignDataError(file_, "", "malformed JSON: " + what);
     }
 
+    // "at offset <n>" of `place` in the text.
     std::string at(const char* place) const
     {
         return "at offset " + std::to_string(place - begin_);
@@ -233,7 +239,7 @@ private:
     {
         if (p_ == end_) fail("the text ends " + at(p_) + ", where " + where);
         const char* e = p_;
-        while (e - p_ < 1024 && (std::isalnum(static_cast<unsigned char>(*e)) || *e == '_')) ++e;
+        while (std::isalnum(static_cast<unsigned char>(*e)) || *e == '_') ++e;
         if (e == p_) ++e;
         fail(quote({p_, static_cast<std::size_t>(e - p_)}) + " " + at(p_) + ", where " + where);
     }
@@ -258,6 +264,7 @@ private:
         throw DesignDataError(file_, "", (path.empty() ? "" : "at " + quote(path) + ": ") + what);
     }
 
+    // Moves p_ past white space.
     void skip_space()
     {
         // Every byte that may follow is above the space: one test tells it.
@@ -265,6 +272,7 @@ private:
             ++p_;
     }
 
+    // Opens a list or object, at most limits::nesting deep.
     void open(bool object)
     {
         if (depth_ == limits::nesting)
@@ -272,6 +280,8 @@ private:
         levels_[depth_++] = {object, static_cast<uint32_t>(object ? members_.size() : elements_.size())};
     }
 
+    // Closes the innermost list or object: its children, an object's in
+    // key order, go to the document in a row, and it takes its place.
     void close()
     {
         const Level level = levels_[--depth_];
@@ -375,6 +385,7 @@ private:
         }
     }
 
+    // The string, number or literal at p_.
     JsonValue scalar()
     {
         const char c = *p_;
@@ -484,6 +495,8 @@ private:
         fail("no digit after " + quote({start, static_cast<std::size_t>(p_ - start)}) + " " + at(p_));
     }
 
+    // The number at p_: an integer, unless it has a fraction or exponent or
+    // lies beyond 64 bits; else a float.
     JsonValue number()
     {
         char* const start = p_;

@@ -6,8 +6,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
-
 #include "bits.h"
 #include "budget.h"
 #include "design_error.h"
@@ -23,8 +21,6 @@ namespace kelv {
 
 namespace {
 
-using nlohmann::json;
-
 constexpr const char* format_name = "kelvengine-didat";
 constexpr int format_version = 1;
 
@@ -39,38 +35,36 @@ struct Where {
     }
 };
 
-void check_fields(const json& object, const Where& where, std::initializer_list<const char*> known)
+void check_fields(const JsonValue& object, const Where& where, std::initializer_list<std::string_view> known)
 {
-    for (const auto& field : object.items()) {
-        const std::string& key = field.key();
-        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+    for (const auto& [key, value] : object.members()) {
+        if (std::find(known.begin(), known.end(), key) == known.end())
             where.fail("unknown field " + quote(key));
     }
 }
 
-const json& required(const json& object, const char* field, const Where& where)
+const JsonValue& required(const JsonValue& object, const char* field, const Where& where)
 {
-    const auto it = object.find(field);
-    if (it == object.end()) where.fail(std::string("missing field '") + field + "'");
-    return *it;
+    const JsonValue* const value = object.find(field);
+    if (!value) where.fail(std::string("missing field '") + field + "'");
+    return *value;
 }
 
-const std::string& string_field(const json& object, const char* field, const Where& where)
+std::string_view string_field(const JsonValue& object, const char* field, const Where& where)
 {
-    const json& value = required(object, field, where);
+    const JsonValue& value = required(object, field, where);
     if (!value.is_string()) where.fail(std::string("field '") + field + "' is not a string");
-    return value.get_ref<const std::string&>();
+    return value.string();
 }
 
-int64_t integer(const json& value, const char* field, const Where& where)
+int64_t integer(const JsonValue& value, const char* field, const Where& where)
 {
-    if (!value.is_number_integer() ||
-        (value.is_number_unsigned() && value.get<uint64_t>() > INT64_MAX))
+    if (!value.is_integer() || (value.is_unsigned() && value.as_uint64() > INT64_MAX))
         where.fail(std::string("field '") + field + "' is not an integer");
-    return value.get<int64_t>();
+    return value.as_int64();
 }
 
-uint32_t width_field(const json& item, const Where& where)
+uint32_t width_field(const JsonValue& item, const Where& where)
 {
     const int64_t width = integer(required(item, "width", where), "width", where);
     if (width < 1 || width > limits::width)
@@ -81,11 +75,11 @@ uint32_t width_field(const json& item, const Where& where)
 
 // A start value: a JSON integer, or a string of 0 1 x z digits, most
 // significant first; zero-extended to `width` bits.
-std::vector<kiv_pair> start_value(const json& init, uint32_t width, const Where& where)
+std::vector<kiv_pair> start_value(const JsonValue& init, uint32_t width, const Where& where)
 {
     std::vector<kiv_pair> value(pairs_for(width), kiv_pair{0, 0});
-    if (init.is_number_unsigned() || (init.is_number_integer() && init.get<int64_t>() >= 0)) {
-        const uint64_t n = init.get<uint64_t>();
+    if (init.is_unsigned() || (init.is_integer() && init.as_int64() >= 0)) {
+        const uint64_t n = init.as_uint64();
         if (width < 64 && (n >> width) != 0)
             where.fail("start value " + std::to_string(n) + " does not fit in " +
                        std::to_string(width) + " bits");
@@ -93,9 +87,9 @@ std::vector<kiv_pair> start_value(const json& init, uint32_t width, const Where&
         if (value.size() > 1) value[1].value = static_cast<uint32_t>(n >> 32);
         return value;
     }
-    if (!init.is_string() || init.get_ref<const std::string&>().empty())
+    if (!init.is_string() || init.string().empty())
         where.fail("start value is neither a non-negative integer nor a string of 0, 1, x, z");
-    const std::string& digits = init.get_ref<const std::string&>();
+    const std::string_view digits = init.string();
     if (digits.size() > width)
         where.fail("start value has " + std::to_string(digits.size()) +
                    " digits, more than the width " + std::to_string(width));
@@ -105,7 +99,7 @@ std::vector<kiv_pair> start_value(const json& init, uint32_t width, const Where&
 }
 
 // Storage of an item is taken from `budget` before its start value is read.
-void read_signal(const json& j, Item& item, const Where& where, Budget& budget)
+void read_signal(const JsonValue& j, Item& item, const Where& where, Budget& budget)
 {
     if (item.kind == ItemKind::variable)
         check_fields(j, where, {"kind", "name", "width", "signed", "init", "port"});
@@ -113,27 +107,26 @@ void read_signal(const json& j, Item& item, const Where& where, Budget& budget)
         check_fields(j, where, {"kind", "name", "width", "init", "port"});
     item.width = width_field(j, where);
     budget.take(Resource::storage_bits, item.width, where.file, where.item);
-    if (const auto s = j.find("signed"); s != j.end()) {
+    if (const JsonValue* const s = j.find("signed")) {
         if (!s->is_boolean()) where.fail("field 'signed' is not true or false");
-        item.is_signed = s->get<bool>();
+        item.is_signed = s->boolean();
     }
-    if (const auto init = j.find("init"); init != j.end())
-        item.init = start_value(*init, item.width, where);
-    if (const auto port = j.find("port"); port != j.end()) {
-        if (*port == "input")
+    if (const JsonValue* const init = j.find("init")) item.init = start_value(*init, item.width, where);
+    if (const JsonValue* const port = j.find("port")) {
+        if (port->is_string("input"))
             item.port = PortDirection::input;
-        else if (*port == "output")
+        else if (port->is_string("output"))
             item.port = PortDirection::output;
         else
             where.fail("field 'port' is neither \"input\" nor \"output\"");
     }
 }
 
-void read_array(const json& j, Item& item, const Where& where, Budget& budget)
+void read_array(const JsonValue& j, Item& item, const Where& where, Budget& budget)
 {
     check_fields(j, where, {"kind", "name", "width", "range", "init"});
     item.width = width_field(j, where);
-    const json& range = required(j, "range", where);
+    const JsonValue& range = required(j, "range", where);
     if (!range.is_array() || range.size() != 2) where.fail("field 'range' is not [left, right]");
     const int64_t left = integer(range[0], "range", where);
     const int64_t right = integer(range[1], "range", where);
@@ -147,15 +140,14 @@ void read_array(const json& j, Item& item, const Where& where, Budget& budget)
                   static_cast<uint32_t>(count)};
     item.element = {item.width, pairs_for(item.width)};
     budget.take(Resource::storage_bits, count * item.width, where.file, where.item);
-    if (const auto init = j.find("init"); init != j.end())
-        item.init = start_value(*init, item.width, where);
+    if (const JsonValue* const init = j.find("init")) item.init = start_value(*init, item.width, where);
 }
 
 // The item that a field names, which must be of one of `kinds`.
-std::size_t reference(const ModuleData& m, const json& j, const char* field, const Where& where,
+std::size_t reference(const ModuleData& m, const JsonValue& j, const char* field, const Where& where,
                       std::initializer_list<ItemKind> kinds, const char* what)
 {
-    const std::string& name = string_field(j, field, where);
+    const std::string_view name = string_field(j, field, where);
     const Item* target = m.find(name);
     if (!target)
         where.fail(std::string("field '") + field + "' names " + quote(name) + ", which is no item");
@@ -164,18 +156,18 @@ std::size_t reference(const ModuleData& m, const json& j, const char* field, con
     return static_cast<std::size_t>(target - m.items.data());
 }
 
-std::vector<Trigger> read_triggers(const ModuleData& m, const json& j, const Where& where)
+std::vector<Trigger> read_triggers(const ModuleData& m, const JsonValue& j, const Where& where)
 {
-    const json& on = required(j, "on", where);
+    const JsonValue& on = required(j, "on", where);
     if (!on.is_array() || on.empty()) where.fail("field 'on' is not a non-empty list");
     std::vector<Trigger> triggers;
-    for (const json& t : on) {
+    for (const JsonValue& t : on.elements()) {
         if (!t.is_object()) where.fail("an entry of 'on' is not an object");
         check_fields(t, where, {"signal", "edge"});
         const std::size_t signal =
             reference(m, t, "signal", where, {ItemKind::variable, ItemKind::net, ItemKind::array},
                       "a variable, net or array");
-        const std::string& edge = string_field(t, "edge", where);
+        const std::string_view edge = string_field(t, "edge", where);
         Trigger trigger{signal, Edge::change};
         if (edge == "posedge")
             trigger.edge = Edge::posedge;
@@ -191,7 +183,7 @@ std::vector<Trigger> read_triggers(const ModuleData& m, const json& j, const Whe
     return triggers;
 }
 
-void read_references(ModuleData& m, const json& j, Item& item, const Where& where)
+void read_references(ModuleData& m, const JsonValue& j, Item& item, const Where& where)
 {
     switch (item.kind) {
     case ItemKind::event:
@@ -205,9 +197,9 @@ void read_references(ModuleData& m, const json& j, Item& item, const Where& wher
         break;
     case ItemKind::task:
         check_fields(j, where, {"kind", "name", "wait_points"});
-        if (const auto points = j.find("wait_points"); points != j.end()) {
+        if (const JsonValue* const points = j.find("wait_points")) {
             if (!points->is_array()) where.fail("field 'wait_points' is not a list");
-            for (const json& point : *points) {
+            for (const JsonValue& point : points->elements()) {
                 if (!point.is_object()) where.fail("an entry of 'wait_points' is not an object");
                 check_fields(point, where, {"on"});
                 item.wait_points.push_back(read_triggers(m, point, where));
@@ -218,14 +210,16 @@ void read_references(ModuleData& m, const json& j, Item& item, const Where& wher
     }
 }
 
-void read_items(ModuleData& m, const json& doc, Budget& budget)
+void read_items(ModuleData& m, const JsonValue& doc, Budget& budget)
 {
-    const std::vector<LayoutItem> layout_items = read_layout_items(doc, m.file);
+    std::vector<LayoutItem> layout_items = read_layout_items(doc, m.file);
     m.layout = compute_layout(layout_items);
     std::array<std::size_t, 8> counts{};
-    for (const LayoutItem& li : layout_items) {
+    m.items.reserve(layout_items.size());
+    m.index.reserve(layout_items.size());
+    for (LayoutItem& li : layout_items) {
         Item item;
-        item.name = li.name;
+        item.name = std::move(li.name);
         item.kind = li.kind;
         item.ordinal = counts[static_cast<std::size_t>(li.kind)]++;
         m.index.emplace(item.name, m.items.size());
@@ -235,7 +229,7 @@ void read_items(ModuleData& m, const json& doc, Budget& budget)
     m.tasks = counts[static_cast<std::size_t>(ItemKind::task)];
 
     // Widths first, so that references may name items declared later.
-    const json& list = doc["items"];
+    const JsonValue& list = *doc.find("items");
     for (std::size_t i = 0; i < m.items.size(); ++i) {
         Item& item = m.items[i];
         const Where where{m.file, item.name};
@@ -252,50 +246,51 @@ void read_items(ModuleData& m, const json& doc, Budget& budget)
         read_references(m, list[i], m.items[i], Where{m.file, m.items[i].name});
 }
 
-void read_instances(ModuleData& m, const json& doc)
+void read_instances(ModuleData& m, const JsonValue& doc)
 {
-    const auto list = doc.find("instances");
-    if (list == doc.end()) return;
+    const JsonValue* const list = doc.find("instances");
+    if (!list) return;
     if (!list->is_array()) throw DesignDataError(m.file, "", "field 'instances' is not a list");
     std::unordered_set<std::string_view> names;  // of the instances, in the document
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const json& j = (*list)[i];
+        const JsonValue& j = (*list)[i];
         const std::string position = "instance #" + std::to_string(i);
         if (!j.is_object()) throw DesignDataError(m.file, position, "not an object");
-        const std::string& name = string_field(j, "name", Where{m.file, position});
+        const std::string_view given = string_field(j, "name", Where{m.file, position});
+        const std::string name(given);
         const Where where{m.file, name};
         check_fields(j, where, {"name", "module", "ports"});
-        if (m.find(name) || !names.insert(name).second) where.fail("name used twice");
+        if (m.find(name) || !names.insert(given).second) where.fail("name used twice");
         InstanceData instance;
         instance.name = name;
         instance.module = string_field(j, "module", where);
-        if (const auto ports = j.find("ports"); ports != j.end()) {
+        if (const JsonValue* const ports = j.find("ports")) {
             if (!ports->is_object()) where.fail("field 'ports' is not an object");
-            for (const auto& [port, signal] : ports->items()) {
+            for (const auto& [port, signal] : ports->members()) {
                 if (!signal.is_string())
                     where.fail("port " + quote(port) + " is not connected to a name");
-                instance.ports.emplace_back(port, signal.get<std::string>());
+                instance.ports.emplace_back(port, signal.string());
             }
         }
         m.instances.push_back(std::move(instance));
     }
 }
 
-void read_body(ModuleData& m, const json& doc)
+void read_body(ModuleData& m, const JsonValue& doc)
 {
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc.members()) {
         if (key == "format" || key == "version" || key == "name" || key == "module" ||
             key == "items" || key == "instances" || key == layout_digest_field)
             continue;
         const ModuleBody* kind = find_module_body(key);
         if (!kind) throw DesignDataError(m.file, "", "unknown field " + quote(key));
         if (m.body)
-            throw DesignDataError(m.file, "", "field '" + key + "' is a second module body");
+            throw DesignDataError(m.file, "", "field '" + std::string(key) + "' is a second module body");
         for (const Item& item : m.items) {
             if (item.kind != ItemKind::variable && item.kind != ItemKind::net &&
                 item.kind != ItemKind::array)
                 throw DesignDataError(m.file, item.name,
-                                      "a module with field '" + key + "' has no " +
+                                      "a module with field '" + std::string(key) + "' has no " +
                                           std::string(item_kind_name(item.kind)) + " items");
         }
         m.body = kind->read(value, m);
@@ -304,11 +299,11 @@ void read_body(ModuleData& m, const json& doc)
 
 // A stamped file's layout digest must be that of the items read: a file
 // edited after the build no longer fits the module code built with it.
-void check_layout_digest(ModuleData& m, const json& doc)
+void check_layout_digest(ModuleData& m, const JsonValue& doc)
 {
     if (!doc.contains(layout_digest_field)) return;
     const Where top{m.file, {}};
-    const std::string& stamped = string_field(doc, layout_digest_field, top);
+    const std::string_view stamped = string_field(doc, layout_digest_field, top);
     if (stamped.size() != 16 || !std::all_of(stamped.begin(), stamped.end(), [](char c) {
             return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
         }))
@@ -321,11 +316,11 @@ void check_layout_digest(ModuleData& m, const json& doc)
     m.layout_stamped = true;
 }
 
-ModuleData read_module(const std::string& file, const json& doc, const std::string& name)
+ModuleData read_module(const std::string& file, const JsonValue& doc, const std::string& name)
 {
     const Where top{file, {}};
     if (!doc.is_object()) top.fail("not a JSON object");
-    const std::string& format = string_field(doc, "format", top);
+    const std::string_view format = string_field(doc, "format", top);
     if (format != format_name) top.fail("format " + quote(format) + " is not '" + format_name + "'");
     const int64_t version = integer(required(doc, "version", top), "version", top);
     if (version != format_version)
@@ -334,7 +329,7 @@ ModuleData read_module(const std::string& file, const json& doc, const std::stri
 
     ModuleData m;
     m.file = file;
-    m.name = string_field(doc, "name", top);
+    m.name = std::string(string_field(doc, "name", top));
     if (m.name != name)
         top.fail("names module " + quote(m.name) + " but is registered as " + quote(name));
     m.module = string_field(doc, "module", top);
@@ -350,7 +345,7 @@ ModuleData read_module(const std::string& file, const json& doc, const std::stri
 
 const Item* ModuleData::find(std::string_view name) const
 {
-    const auto it = index.find(std::string(name));
+    const auto it = index.find(name);
     return it == index.end() ? nullptr : &items[it->second];
 }
 
@@ -362,7 +357,7 @@ ModuleData read_module_data(const std::string& file, const std::string& name)
 ModuleData read_module_text(const std::string& file, const std::string& text,
                             const std::string& name)
 {
-    return naming_file(file, [&] { return read_module(file, parse_document(file, text), name); });
+    return naming_file(file, [&] { return read_module(file, parse_document(file, text).root(), name); });
 }
 
 }  // namespace kelv

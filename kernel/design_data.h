@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,12 +54,18 @@ struct InstanceData {
     std::vector<std::pair<std::string, std::string>> ports;  // child port -> parent signal
 };
 
+// Hashes a name for lookups by any string type.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct ModuleData {
     std::string file;
     std::string name;    // registration name
     std::string module;  // source name
     std::vector<Item> items;
-    std::unordered_map<std::string, std::size_t> index;  // item by name
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index;  // item by name
     Layout layout;
     std::size_t processes = 0;
     std::size_t tasks = 0;

@@ -10,7 +10,7 @@ namespace kelv {
 
 namespace {
 
-bool is_identifier(const std::string& s)
+bool is_identifier(std::string_view s)
 {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
     for (char c : s)
@@ -20,32 +20,29 @@ bool is_identifier(const std::string& s)
 
 }  // namespace
 
-std::vector<LayoutItem> read_layout_items(const nlohmann::json& doc, const std::string& file)
+std::vector<LayoutItem> read_layout_items(const JsonValue& doc, const std::string& file)
 {
-    const auto list = doc.find("items");
-    if (list == doc.end() || !list->is_array())
-        throw DesignDataError(file, "", "missing list 'items'");
+    const JsonValue* const list = doc.find("items");
+    if (!list || !list->is_array()) throw DesignDataError(file, "", "missing list 'items'");
 
     std::vector<LayoutItem> items;
     items.reserve(list->size());
     std::unordered_set<std::string_view> names;  // of the items' names in `doc`
+    names.reserve(list->size());
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& item = (*list)[i];
+        const JsonValue& item = (*list)[i];
         const auto where = [i] { return "#" + std::to_string(i); };
         if (!item.is_object()) throw DesignDataError(file, where(), "not an object");
-        const auto name = item.find("name");
-        if (name == item.end() || !name->is_string())
-            throw DesignDataError(file, where(), "missing string field 'name'");
-        const std::string& n = name->get_ref<const std::string&>();
-        if (!is_identifier(n)) throw DesignDataError(file, n, "name is not an identifier");
-        const auto kind = item.find("kind");
-        if (kind == item.end() || !kind->is_string())
-            throw DesignDataError(file, n, "missing string field 'kind'");
-        const std::string& kind_name = kind->get_ref<const std::string&>();
-        const auto k = item_kind_from_name(kind_name);
-        if (!k) throw DesignDataError(file, n, "unknown kind " + quote(kind_name));
-        if (!names.insert(n).second) throw DesignDataError(file, n, "declared twice");
-        items.push_back({n, *k});
+        const JsonValue* const name = item.find("name");
+        if (!name || !name->is_string()) throw DesignDataError(file, where(), "missing string field 'name'");
+        const std::string_view n = name->string();
+        if (!is_identifier(n)) throw DesignDataError(file, std::string(n), "name is not an identifier");
+        const JsonValue* const kind = item.find("kind");
+        if (!kind || !kind->is_string()) throw DesignDataError(file, std::string(n), "missing string field 'kind'");
+        const auto k = item_kind_from_name(kind->string());
+        if (!k) throw DesignDataError(file, std::string(n), "unknown kind " + quote(kind->string()));
+        if (!names.insert(n).second) throw DesignDataError(file, std::string(n), "declared twice");
+        items.push_back({std::string(n), *k});
     }
     return items;
 }

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "json_tree.h"
 #include "layout.h"
 
 namespace kelv {
@@ -15,7 +14,7 @@ namespace kelv {
 // Kind and name of every item, in declaration order. Throws DesignDataError
 // for a missing or malformed list, an unknown kind, a name that is no
 // identifier, or a name used twice.
-std::vector<LayoutItem> read_layout_items(const nlohmann::json& doc, const std::string& file);
+std::vector<LayoutItem> read_layout_items(const JsonValue& doc, const std::string& file);
 
 }  // namespace kelv
 

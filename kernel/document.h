@@ -3,8 +3,9 @@
 #define KELV_DOCUMENT_H
 
 #include <string>
+#include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "json_tree.h"
 
 namespace kelv {
 
@@ -13,11 +14,14 @@ namespace kelv {
 // DesignDataError.
 std::string read_document_file(const std::string& file);
 
-// `text`, the content of `file`, as JSON: one document and nothing after it,
-// no NUL byte, lists and objects nested at most limits::nesting deep, no key
-// twice in one object. Throws DesignDataError naming the file and, for a
-// key or the nesting, where in the document it lies.
-nlohmann::json parse_document(const std::string& file, const std::string& text);
+// `text`, the content of `file`, as JSON (RFC 8259, a UTF-8 byte order mark
+// before it allowed): one document and nothing after it but white space, no
+// NUL byte, lists and objects nested at most limits::nesting deep, no key
+// twice in one object, strings of well-formed UTF-8, numbers within the
+// range of a double. Throws DesignDataError naming the file and the byte
+// offset of the fault, or for a key or the nesting where in the document it
+// lies.
+JsonDocument parse_document(const std::string& file, std::string_view text);
 
 }  // namespace kelv
 

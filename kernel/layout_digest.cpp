@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
-
 #include "design_error.h"
 #include "design_items.h"
+#include "document.h"
 #include "module_body.h"
 
 namespace kelv {
@@ -62,7 +61,8 @@ std::string layout_digest(const std::vector<Item>& items)
 
 std::string stamp_layout_digest(const std::string& file, const std::string& text)
 {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const JsonDocument document = parse_document(file, text);
+    const JsonValue& doc = document.root();
     if (doc.is_object()) {
         const std::vector<LayoutItem> items = read_layout_items(doc, file);
         if (std::none_of(items.begin(), items.end(), [](const LayoutItem& item) {
@@ -71,12 +71,10 @@ std::string stamp_layout_digest(const std::string& file, const std::string& text
             return text;  // no module code relies on its layout
     }
     // The file reads as the kernel reads it, under the name it gives itself.
-    const auto name = doc.find("name");
-    const ModuleData m = read_module_text(
-        file, text, name != doc.end() && name->is_string() ? name->get<std::string>() : "");
+    const JsonValue* const name = doc.find("name");
+    const ModuleData m = read_module_text(file, text, name && name->is_string() ? std::string(name->string()) : "");
     if (doc.contains(layout_digest_field))
-        throw DesignDataError(file, "", std::string("has a field '") + layout_digest_field +
-                                            "' already");
+        throw DesignDataError(file, "", std::string("has a field '") + layout_digest_field + "' already");
     std::string stamped = text;
     stamped.insert(text.find('{') + 1, std::string("\n  \"") + layout_digest_field + "\": \"" +
                                            layout_digest(m.items) + "\",");

@@ -14,9 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "budget.h"
+#include "json_tree.h"
 #include "kiv.h"
 
 namespace kelv {
@@ -71,8 +70,7 @@ public:
     virtual std::string_view field() const = 0;
     // Reads and checks `body`, the field of `module`, whose items are read
     // already; throws DesignDataError.
-    virtual std::unique_ptr<BodyPlan> read(const nlohmann::json& body,
-                                           const ModuleData& module) const = 0;
+    virtual std::unique_ptr<BodyPlan> read(const JsonValue& body, const ModuleData& module) const = 0;
 
 protected:
     ~ModuleBody() = default;

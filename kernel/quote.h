@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "json_tree.h"
 
 namespace kelv {
 
@@ -19,7 +19,7 @@ std::string quote(std::string_view text, char mark = '\'');
 // string quoted with `"`, a number or literal as written, a list with its
 // first entries (a list or object inside as [...] or {...}), an object as
 // {...}.
-std::string json_text(const nlohmann::json& value);
+std::string json_text(const JsonValue& value);
 
 }  // namespace kelv
 

@@ -10,7 +10,7 @@ class NetlistBody final : public ModuleBody {
 public:
     std::string_view field() const override { return "netlist"; }
 
-    std::unique_ptr<BodyPlan> read(const nlohmann::json& body, const ModuleData& module) const override
+    std::unique_ptr<BodyPlan> read(const JsonValue& body, const ModuleData& module) const override
     {
         return read_netlist(body, module);
     }

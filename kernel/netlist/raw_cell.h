@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "json_tree.h"
 #include "netlist/plan.h"
 #include "netlist/yosys_values.h"
 
@@ -33,7 +32,7 @@ struct RawCell {
 // memory its read ports and each write port; a memory's storage goes to
 // `memories`. Takes its connections' bits, its memory and the names it
 // builds from `budget`. Throws DesignDataError.
-void read_cell(const std::string& name, const nlohmann::json& cell, const std::string& file, Budget& budget,
+void read_cell(const std::string& name, const JsonValue& cell, const std::string& file, Budget& budget,
                std::vector<RawCell>& cells, std::vector<MemoryPlan>& memories);
 
 }  // namespace kelv::netlist

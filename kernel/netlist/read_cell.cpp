@@ -11,20 +11,18 @@ namespace kelv::netlist {
 
 namespace {
 
-using nlohmann::json;
-
 // Fails for the first key of `object` that is none of `names`.
-void check_names(const json& object, Names names, const char* what, const std::string& file,
+void check_names(const JsonValue& object, Names names, const char* what, const std::string& file,
                  const std::string& cell)
 {
-    for (const auto& entry : object.items())
-        if (std::find(names.begin(), names.end(), entry.key()) == names.end())
-            throw DesignDataError(file, cell, std::string("unknown ") + what + " " + quote(entry.key()));
+    for (const auto& [key, value] : object.members())
+        if (std::find(names.begin(), names.end(), key) == names.end())
+            throw DesignDataError(file, cell, std::string("unknown ") + what + " " + quote(key));
 }
 
 class CellReader {
 public:
-    CellReader(const std::string& name, Shape shape, const json& cell, const std::string& file,
+    CellReader(const std::string& name, Shape shape, const JsonValue& cell, const std::string& file,
                Budget& budget)
         : name_(name),
           shape_(shape),
@@ -78,33 +76,33 @@ public:
 private:
     Port connection(const char* port) const
     {
-        const auto it = connections_.find(port);
-        if (it == connections_.end()) fail(std::string("missing connection '") + port + "'");
-        return Port{port, read_bits(*it, file_, name_, "connection", port, budget_)};
+        const JsonValue* const bits = connections_.find(port);
+        if (!bits) fail(std::string("missing connection '") + port + "'");
+        return Port{port, read_bits(*bits, file_, name_, "connection", port, budget_)};
     }
 
     // A cell without parameters may leave the field out.
-    const json& parameters(const json& cell) const
+    const JsonValue& parameters(const JsonValue& cell) const
     {
-        static const json none = json::object();
+        static const JsonValue none{};  // null: finds no parameter
         return cell.contains("parameters") ? field(cell, "parameters") : none;
     }
 
-    const json& field(const json& cell, const char* name) const
+    const JsonValue& field(const JsonValue& cell, const char* name) const
     {
-        const auto it = cell.find(name);
-        if (it == cell.end() || !it->is_object())
+        const JsonValue* const value = cell.find(name);
+        if (!value || !value->is_object())
             throw DesignDataError(file_, name_, std::string("missing object '") + name + "'");
-        return *it;
+        return *value;
     }
 
     const std::string& name_;
     Shape shape_;
     const std::string& file_;
     Budget& budget_;
-    const json& parameters_;
+    const JsonValue& parameters_;
     Parameters params_;
-    const json& connections_;
+    const JsonValue& connections_;
 };
 
 // Bits k * width up to (k + 1) * width of `p`.
@@ -185,13 +183,12 @@ void read_memory(const std::string& name, const CellReader& r, std::vector<RawCe
 
 }  // namespace
 
-void read_cell(const std::string& name, const json& cell, const std::string& file, Budget& budget,
+void read_cell(const std::string& name, const JsonValue& cell, const std::string& file, Budget& budget,
                std::vector<RawCell>& cells, std::vector<MemoryPlan>& memories)
 {
-    const auto type_field = cell.find("type");
-    if (type_field == cell.end() || !type_field->is_string())
-        throw DesignDataError(file, name, "missing string field 'type'");
-    const std::string& type = type_field->get_ref<const std::string&>();
+    const JsonValue* const type_field = cell.find("type");
+    if (!type_field || !type_field->is_string()) throw DesignDataError(file, name, "missing string field 'type'");
+    const std::string_view type = type_field->string();
     const CellType* const row = find_cell_type(type);
     if (!row) {
         if (type.empty() || type[0] != '$')

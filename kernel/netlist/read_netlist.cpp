@@ -15,8 +15,6 @@ namespace kelv::netlist {
 
 namespace {
 
-using nlohmann::json;
-
 std::string bit_text(std::size_t i)
 {
     return "bit " + std::to_string(i);
@@ -61,20 +59,20 @@ Form form_of(const Connection& c, const std::vector<SignalPlan>& signals)
 // else a signal of the cell output that drives it.
 class Reader {
 public:
-    Reader(const json& netlist, const ModuleData& module) : netlist_(netlist), m_(module) {}
+    Reader(const JsonValue& netlist, const ModuleData& module) : netlist_(netlist), m_(module) {}
 
     std::unique_ptr<Plan> read()
     {
         if (!netlist_.is_object()) fail("", "field 'netlist' is not an object");
-        for (const auto& [key, value] : netlist_.items())
+        for (const auto& [key, value] : netlist_.members())
             if (key != "ports" && key != "cells" && key != "netnames")
                 fail("", "unknown field " + quote(key) + " in the netlist");
         read_ports();
         read_wires();
-        const json& cells = object_field(netlist_, "cells", "");
+        const JsonValue& cells = object_field(netlist_, "cells", "");
         cells_.reserve(cells_.size() + cells.size());
-        for (const auto& [name, cell] : cells.items())
-            read_cell(name, cell, m_.file, budget_, cells_, plan_->memories);
+        for (const auto& [name, cell] : cells.members())
+            read_cell(std::string(name), cell, m_.file, budget_, cells_, plan_->memories);
         reserve_bits();
         resolve_drivers();
         isolate_clocks();
@@ -94,18 +92,18 @@ private:
         throw DesignDataError(m_.file, item, what);
     }
 
-    const json& object_field(const json& object, const char* field, const std::string& item) const
+    const JsonValue& object_field(const JsonValue& object, const char* field, const std::string& item) const
     {
-        const auto it = object.find(field);
-        if (it == object.end() || !it->is_object()) fail(item, std::string("missing object '") + field + "'");
-        return *it;
+        const JsonValue* const value = object.find(field);
+        if (!value || !value->is_object()) fail(item, std::string("missing object '") + field + "'");
+        return *value;
     }
 
-    std::vector<Bit> bits_field(const json& object, const std::string& item)
+    std::vector<Bit> bits_field(const JsonValue& object, const std::string& item)
     {
-        const auto it = object.find("bits");
-        if (it == object.end()) fail(item, "missing field 'bits'");
-        return read_bits(*it, m_.file, item, "field", "bits", budget_);
+        const JsonValue* const bits = object.find("bits");
+        if (!bits) fail(item, "missing field 'bits'");
+        return read_bits(*bits, m_.file, item, "field", "bits", budget_);
     }
 
     uint32_t add_signal(const std::string& name, PortDirection direction, const std::vector<Bit>& bits)
@@ -115,8 +113,6 @@ private:
         plan_->signals.push_back({name, static_cast<uint32_t>(bits.size()), is_port, is_port, {}});
         direction_.push_back(direction);
         wired_.push_back(false);
-        signal_bits_.push_back(bits);
-        signal_index_.emplace(name, index);
         for (uint32_t i = 0; i < bits.size(); ++i) home_.emplace(bits[i], Home{index, i});
         return index;
     }
@@ -126,18 +122,17 @@ private:
     // its own, which a buffer drives.
     void read_ports()
     {
-        const json& ports = object_field(netlist_, "ports", "");
-        for (const auto& [name, port] : ports.items()) {
+        const JsonValue& ports = object_field(netlist_, "ports", "");
+        for (const auto& [key, port] : ports.members()) {
+            const std::string name(key);
             const Item* item = m_.find(name);
             if (!item || !item->is_signal() || item->port == PortDirection::none)
                 fail(name, "is a port of the netlist but no port item");
-            const auto dir = port.find("direction");
-            const std::string* d =
-                dir != port.end() && dir->is_string() ? dir->get_ptr<const std::string*>() : nullptr;
-            const PortDirection direction = !d                ? PortDirection::none
-                                            : *d == "input"  ? PortDirection::input
-                                            : *d == "output" ? PortDirection::output
-                                                             : PortDirection::none;
+            const JsonValue* const d = port.find("direction");
+            const PortDirection direction = !d                        ? PortDirection::none
+                                            : d->is_string("input")  ? PortDirection::input
+                                            : d->is_string("output") ? PortDirection::output
+                                                                     : PortDirection::none;
             if (direction == PortDirection::none) fail(name, "direction is neither \"input\" nor \"output\"");
             if (direction != item->port) fail(name, "direction differs from its item's");
             std::vector<Bit> bits = bits_field(port, name);
@@ -157,7 +152,8 @@ private:
                 buffer.output->bits.push_back(next_own_bit_);
                 bits[i] = next_own_bit_++;
             }
-            add_signal(name, direction, bits);
+            signal_index_.emplace(name, add_signal(name, direction, bits));
+            port_bits_.push_back(std::move(bits));
             if (!buffer.output->bits.empty()) cells_.push_back(std::move(buffer));
         }
         for (const Item& item : m_.items)
@@ -168,7 +164,7 @@ private:
     // The wires that the module's instances connect to: signals of their own.
     void read_wires()
     {
-        const auto netnames = netlist_.find("netnames");
+        const JsonValue* const netnames = netlist_.find("netnames");
         for (const InstanceData& instance : m_.instances) {
             for (const auto& [port, name] : instance.ports) {
                 if (const auto known = signal_index_.find(name); known != signal_index_.end()) {
@@ -176,9 +172,10 @@ private:
                     continue;
                 }
                 if (m_.find(name)) continue;  // no signal: the elaborator reports it
-                if (netnames == netlist_.end() || !netnames->contains(name))
+                const JsonValue* const wire = netnames ? netnames->find(name) : nullptr;
+                if (!wire)
                     fail(instance.name, "port " + quote(port) + " connects to " + quote(name) + ", which is no wire");
-                const std::vector<Bit> bits = bits_field((*netnames)[name], name);
+                const std::vector<Bit> bits = bits_field(*wire, name);
                 for (std::size_t i = 0; i < bits.size(); ++i) {
                     if (bits[i] < 0) fail(name, bit_text(i) + " is a constant; an instance needs a wire");
                     if (const auto h = home_.find(bits[i]); h != home_.end())
@@ -186,6 +183,7 @@ private:
                                        quote(plan_->signals[h->second.signal].name) + " too");
                 }
                 const uint32_t s = add_signal(name, PortDirection::none, bits);
+                signal_index_.emplace(name, s);
                 wired_[s] = true;
                 plan_->signals[s].shared = true;
             }
@@ -268,10 +266,10 @@ private:
     // inside drives it.
     void check_outputs_driven() const
     {
-        for (std::size_t s = 0; s < plan_->signals.size(); ++s) {
+        for (std::size_t s = 0; s < port_bits_.size(); ++s) {
             if (direction_[s] != PortDirection::output || wired_[s]) continue;
-            for (std::size_t i = 0; i < signal_bits_[s].size(); ++i)
-                if (!driver_.count(signal_bits_[s][i]))
+            for (std::size_t i = 0; i < port_bits_[s].size(); ++i)
+                if (!driver_.count(port_bits_[s][i]))
                     fail(plan_->signals[s].name, bit_text(i) + " has no driver");
         }
     }
@@ -356,17 +354,17 @@ private:
         }
     }
 
-    const json& netlist_;
+    const JsonValue& netlist_;
     const ModuleData& m_;
     Budget budget_;  // what reading the netlist allocates, beside the document's own size
     std::unique_ptr<Plan> plan_ = std::make_unique<Plan>();
     std::vector<RawCell> cells_;
     // Per signal of the plan: its direction as a port, whether an instance
-    // connects to it, its bits.
+    // connects to it.
     std::vector<PortDirection> direction_;
     std::vector<bool> wired_;
-    std::vector<std::vector<Bit>> signal_bits_;
-    std::unordered_map<std::string, uint32_t> signal_index_;
+    std::vector<std::vector<Bit>> port_bits_;  // per port, the plan's first signals: its bits
+    std::unordered_map<std::string, uint32_t> signal_index_;  // the ports and wires by name
     // The bit maps take their nodes from a pool that lives as long as they do.
     std::pmr::monotonic_buffer_resource bit_pool_;
     std::pmr::unordered_map<Bit, Home> home_{&bit_pool_};
@@ -376,7 +374,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Plan> read_netlist(const nlohmann::json& netlist, const ModuleData& module)
+std::unique_ptr<Plan> read_netlist(const JsonValue& netlist, const ModuleData& module)
 {
     return Reader(netlist, module).read();
 }

@@ -5,9 +5,8 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
 #include "design_data.h"
+#include "json_tree.h"
 #include "netlist/plan.h"
 
 namespace kelv::netlist {
@@ -15,7 +14,7 @@ namespace kelv::netlist {
 // Throws DesignDataError naming the module's file and the port, wire or
 // cell at fault: an unsupported cell type or parameter, a connection of the
 // wrong width or to nothing, a bit driven twice, a combinational loop.
-std::unique_ptr<Plan> read_netlist(const nlohmann::json& netlist, const ModuleData& module);
+std::unique_ptr<Plan> read_netlist(const JsonValue& netlist, const ModuleData& module);
 
 }  // namespace kelv::netlist
 

@@ -14,14 +14,14 @@ namespace kelv::netlist {
 namespace {
 
 // A wire bit (0 to 2^31 - 1) or one of "0" "1" "x" "z"; none for anything else.
-std::optional<Bit> single_bit(const nlohmann::json& b)
+std::optional<Bit> single_bit(const JsonValue& b)
 {
-    if (b.is_number_integer()) {
-        const int64_t n = b.get<int64_t>();
+    if (b.is_integer()) {
+        const int64_t n = b.as_int64();
         return n >= 0 && n <= INT32_MAX ? std::optional<Bit>(n) : std::nullopt;
     }
-    if (!b.is_string() || b.get_ref<const std::string&>().size() != 1) return std::nullopt;
-    switch (b.get_ref<const std::string&>()[0]) {
+    if (!b.is_string() || b.string().size() != 1) return std::nullopt;
+    switch (b.string()[0]) {
     case '0': return bit_0;
     case '1': return bit_1;
     case 'x': return bit_x;
@@ -38,15 +38,15 @@ struct Run {
     uint64_t count;
 };
 
-std::optional<Run> run_of(const nlohmann::json& entry)
+std::optional<Run> run_of(const JsonValue& entry)
 {
     if (!entry.is_array()) {
         const std::optional<Bit> bit = single_bit(entry);
         return bit ? std::optional<Run>(Run{*bit, 1}) : std::nullopt;
     }
-    if (entry.size() != 2 || !entry[1].is_number_integer()) return std::nullopt;
+    if (entry.size() != 2 || !entry[1].is_integer()) return std::nullopt;
     const std::optional<Bit> first = single_bit(entry[0]);
-    const int64_t count = entry[1].get<int64_t>();
+    const int64_t count = entry[1].as_int64();
     if (!first || count < 1 || static_cast<uint64_t>(count) > limits::item_bits ||
         (*first >= 0 && *first + count - 1 > INT32_MAX))
         return std::nullopt;
@@ -55,30 +55,30 @@ std::optional<Run> run_of(const nlohmann::json& entry)
 
 }  // namespace
 
-std::vector<Bit> read_bits(const nlohmann::json& list, const std::string& file, const std::string& item,
+std::vector<Bit> read_bits(const JsonValue& list, const std::string& file, const std::string& item,
                            const char* kind, std::string_view name, Budget& budget)
 {
     const auto what = [&] { return std::string(kind) + " '" + std::string(name) + "'"; };
     if (!list.is_array()) throw DesignDataError(file, item, what() + " is not a list of bits");
-    // The entries are checked and their bits counted before any is written out.
-    std::vector<Run> runs;
-    runs.reserve(list.size());
+    // The entries are checked and their bits counted before any is written
+    // out, in a second pass.
     uint64_t count = 0;
-    for (const nlohmann::json& entry : list) {
+    for (const JsonValue& entry : list.elements()) {
         const std::optional<Run> run = run_of(entry);
         if (!run || run->count > limits::item_bits - count)
             throw DesignDataError(file, item,
                                   what() + " holds " + json_text(entry) + ", which is no " +
                                       (entry.is_array() ? "run of bits" : "bit"));
         count += run->count;
-        runs.push_back(*run);
     }
     budget.take(Resource::netlist_bits, count, file, item);
     std::vector<Bit> bits;
     bits.reserve(count);
-    for (const Run& run : runs)
+    for (const JsonValue& entry : list.elements()) {
+        const Run run = *run_of(entry);
         for (uint64_t k = 0; k < run.count; ++k)
             bits.push_back(run.first >= 0 ? run.first + static_cast<Bit>(k) : run.first);
+    }
     return bits;
 }
 
@@ -96,21 +96,20 @@ std::vector<kiv_pair> Parameters::bits(const char* name, uint32_t width) const
 
 void Parameters::read(const char* name, uint32_t width, kiv_pair* value) const
 {
-    const auto it = parameters_.find(name);
-    if (it == parameters_.end())
+    const JsonValue* const it = parameters_.find(name);
+    if (!it)
         throw DesignDataError(file_, cell_, std::string("missing parameter '") + name + "'");
     const auto too_wide = [&] { fail(name, "is wider than " + std::to_string(width) + " bits"); };
-    if (it->is_number_integer()) {
+    if (it->is_integer()) {
         // Yosys writes values of up to 32 bits as numbers, negative ones signed.
-        const uint64_t n =
-            it->is_number_unsigned() ? it->get<uint64_t>() : static_cast<uint32_t>(it->get<int64_t>());
+        const uint64_t n = it->is_unsigned() ? it->as_uint64() : static_cast<uint32_t>(it->as_int64());
         if (width < 64 && (n >> width) != 0) too_wide();
         value[0].value = static_cast<uint32_t>(n);
         if (width > 32) value[1].value = static_cast<uint32_t>(n >> 32);
         return;
     }
     if (!it->is_string()) fail(name, "is no bit value");
-    switch (read_digits(it->get_ref<const std::string&>(), width, value).kind) {
+    switch (read_digits(it->string(), width, value).kind) {
     case DigitsError::Kind::none: return;
     case DigitsError::Kind::not_a_digit: fail(name, "is no bit value");
     case DigitsError::Kind::too_wide: too_wide();

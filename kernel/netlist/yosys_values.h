@@ -8,9 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "budget.h"
+#include "json_tree.h"
 #include "kiv.h"
 
 namespace kelv::netlist {
@@ -27,14 +26,14 @@ inline constexpr Bit bit_z = -4;
 // copies of a constant; at most limits::item_bits bits, taken from `budget`
 // before they are written out. The error for anything else names the list
 // as "<kind> '<name>'" (connection 'A').
-std::vector<Bit> read_bits(const nlohmann::json& list, const std::string& file, const std::string& item,
+std::vector<Bit> read_bits(const JsonValue& list, const std::string& file, const std::string& item,
                            const char* kind, std::string_view name, Budget& budget);
 
 // The parameters of one cell. Each is a number or a string of 0 1 x z
 // digits, most significant first.
 class Parameters {
 public:
-    Parameters(const nlohmann::json& parameters, const std::string& file, const std::string& cell)
+    Parameters(const JsonValue& parameters, const std::string& file, const std::string& cell)
         : parameters_(parameters), file_(file), cell_(cell)
     {
     }
@@ -59,7 +58,7 @@ private:
     // (pairs_for(width) pairs, 0 on entry).
     void read(const char* name, uint32_t width, kiv_pair* value) const;
 
-    const nlohmann::json& parameters_;
+    const JsonValue& parameters_;
     const std::string& file_;
     const std::string& cell_;
 };

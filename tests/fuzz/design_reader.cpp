@@ -7,9 +7,9 @@
 #include <iterator>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "design.h"
+#include "design_error.h"
+#include "document.h"
 #include "elaborate.h"
 #include "registry.h"
 #include "scheduler.h"
@@ -30,10 +30,13 @@ std::string file_content(const std::string& path)
 // The registration name that design data gives itself, or "" for none.
 std::string declared_name(const std::string& text)
 {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) return "";
-    const auto name = doc.find("name");
-    return name != doc.end() && name->is_string() ? name->get<std::string>() : "";
+    try {
+        const kelv::JsonDocument doc = kelv::parse_document(input_file, text);
+        const kelv::JsonValue* const name = doc.root().find("name");
+        return name && name->is_string() ? std::string(name->string()) : "";
+    } catch (const kelv::DesignDataError&) {
+        return "";  // reading it as the module fails the same way
+    }
 }
 
 }  // namespace

@@ -142,31 +142,23 @@ TEST_F(DesignDataErrors, UnreadableOrMalformedFile)
         {"empty", {{"top", " \n"}}, "{dir}/top.json: empty file"},
         {"truncated",
          {{"top", head + ", \"items\": ["}},
-         "{dir}/top.json: malformed JSON: parse error at line 1, column 88: syntax error while "
-         "parsing value - "
-         "unexpected end of input; expected '[', '{', or a literal"},
+         "{dir}/top.json: malformed JSON: the text ends at offset 87, where a value should be"},
         {"syntax",
          {{"top", R"({"format": kelvengine})"}},
-         "{dir}/top.json: malformed JSON: parse error at line 1, column 12: syntax error while "
-         "parsing value - "
-         "invalid literal; last read: '\"format\": k'"},
+         "{dir}/top.json: malformed JSON: 'kelvengine' at offset 11, where a value should be"},
         {"a long token",
          {{"top", R"({"format": ")" + std::string(300, 'k')}},
-         "{dir}/top.json: malformed JSON: parse error at line 1, column 313: syntax error while "
-         "parsing value - invalid string: missing closing quote; last read: '\"" +
-             std::string(255, 'k') + "...' (301 bytes)"},
+         "{dir}/top.json: malformed JSON: the string at offset 11 has no closing quote"},
         {"ill-formed UTF-8",
          {{"top", "{\"format\": \"ab\xff\"}"}},
-         "{dir}/top.json: malformed JSON: parse error at line 1, column 15: syntax error while "
-         "parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"ab\\xff'"},
+         "{dir}/top.json: malformed JSON: ill-formed UTF-8 byte '\\xff' in a string at offset 14"},
         {"a NUL byte after the document",
          {{"top", doc("top", "") + std::string("\0{}", 3)}},
          "{dir}/top.json: malformed JSON: a NUL byte at offset " + std::to_string(doc("top", "").size())},
         {"a second document",
          {{"top", doc("top", "") + "{}"}},
-         "{dir}/top.json: malformed JSON: parse error at line 1, column " +
-             std::to_string(doc("top", "").size() + 1) +
-             ": syntax error while parsing value - unexpected '{'; expected end of input"},
+         "{dir}/top.json: malformed JSON: '{' at offset " + std::to_string(doc("top", "").size()) +
+             ", where the text should end"},
         {"nested 64 deep",
          {{"top", head + ", \"items\": " + std::string(63, '[') + std::string(63, ']') + "}"}},
          "{dir}/top.json: item '#0': not an object"},
@@ -178,7 +170,7 @@ TEST_F(DesignDataErrors, UnreadableOrMalformedFile)
          "{dir}/top.json: key 'version' given twice"},
         {"number too large",
          {{"top", R"({"format": "kelvengine-didat", "version": 1e400})"}},
-         "{dir}/top.json: malformed JSON: number overflow parsing '1e400'"},
+         "{dir}/top.json: malformed JSON: number '1e400' at offset 42 is beyond the range of a double"},
         {"not an object", {{"top", "[1, 2]"}}, "{dir}/top.json: not a JSON object"},
         {"format",
          {{"top", R"({"format": "other", "version": 1})"}},

@@ -64,8 +64,7 @@ public:
 class InverterBody final : public kelv::ModuleBody {
 public:
     std::string_view field() const override { return "inverter"; }
-    std::unique_ptr<kelv::BodyPlan> read(const nlohmann::json& body,
-                                         const kelv::ModuleData& module) const override
+    std::unique_ptr<kelv::BodyPlan> read(const kelv::JsonValue& body, const kelv::ModuleData& module) const override
     {
         if (!body.is_object())
             throw kelv::DesignDataError(module.file, "", "'inverter' is not an object");

@@ -8,6 +8,11 @@
 
 namespace netlist_test {
 
+kelv::JsonDocument document_of(const nlohmann::json& value)
+{
+    return kelv::parse_document("test.didat", value.dump());
+}
+
 kelv::ModuleData module_of(const nlohmann::json& netlist)
 {
     kelv::ModuleData m;
@@ -60,7 +65,7 @@ Bench::Bench(const nlohmann::json& netlist) : module_(module_of(netlist))
 {
     kelv::scheduler.reset();
     for (const kelv::Item& item : module_.items) kelv::init_signal(ports_[item.name], item.name, item.width);
-    plan_ = kelv::netlist::read_netlist(netlist, module_);
+    plan_ = kelv::netlist::read_netlist(document_of(netlist).root(), module_);
     plan_->build(*this);
     settle();
 }

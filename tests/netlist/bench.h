@@ -12,10 +12,15 @@
 #include <nlohmann/json.hpp>
 
 #include "design_data.h"
+#include "document.h"
 #include "module_body.h"
 #include "signals.h"
 
 namespace netlist_test {
+
+// `value` written out and read back by the kernel's reader, as file
+// "test.didat".
+kelv::JsonDocument document_of(const nlohmann::json& value);
 
 // The module data of a netlist module whose items are the ports of
 // `netlist`, named after the file "test.didat".

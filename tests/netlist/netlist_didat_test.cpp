@@ -144,8 +144,8 @@ TEST_F(NetlistDidat, WritesWhatTheKernelReadsAsYosysWroteIt)
         const json compact = json::parse(std::ifstream(path("out.didat")))["netlist"];
         const json yosys = netlist_test::yosys_module(yosys_file, top);
         const kelv::ModuleData module = netlist_test::module_of(yosys);
-        EXPECT_EQ(describe(*kelv::netlist::read_netlist(compact, module)),
-                  describe(*kelv::netlist::read_netlist(yosys, module)));
+        EXPECT_EQ(describe(*kelv::netlist::read_netlist(netlist_test::document_of(compact).root(), module)),
+                  describe(*kelv::netlist::read_netlist(netlist_test::document_of(yosys).root(), module)));
     }
 }
 

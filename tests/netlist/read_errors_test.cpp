@@ -30,7 +30,7 @@ json not_cell(json a, json y)
 std::string read_error(const json& netlist, const kelv::ModuleData& module)
 {
     try {
-        kelv::netlist::read_netlist(netlist, module);
+        kelv::netlist::read_netlist(netlist_test::document_of(netlist).root(), module);
     } catch (const kelv::DesignDataError& e) {
         return e.what();
     }

@@ -120,8 +120,9 @@ TEST(HostileDesignData, StopsTheProgramWithOneLineNamingTheFile)
          core_file},
         {"a second document",
          [](const DesignCopy& copy) {
+             const std::size_t size = fs::file_size(copy.folder() / core_file) + 1;
              std::ofstream(copy.folder() / core_file, std::ios::app) << "\n{}";
-             return "unexpected '{'; expected end of input";
+             return "'{' at offset " + std::to_string(size) + ", where the text should end";
          },
          core_file},
         {"a key given twice",

@@ -11,10 +11,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "design_error.h"
 #include "design_items.h"
+#include "document.h"
 #include "layout_digest.h"
 
 namespace {
@@ -64,16 +63,13 @@ int main(int argc, char** argv)
         std::ifstream in(file, std::ios::binary);
         if (!in) throw kelv::DesignDataError(file, "", "cannot open file");
         const std::string text = file_text(in);
-        const nlohmann::json doc = nlohmann::json::parse(text, nullptr, true);
-        const auto module = doc.find("module");
-        if (module == doc.end() || !module->is_string())
+        const kelv::JsonDocument document = kelv::parse_document(file, text);
+        const kelv::JsonValue* const module = document.root().find("module");
+        if (!module || !module->is_string())
             throw kelv::DesignDataError(file, "", "missing string field 'module'");
-        const auto items = kelv::read_layout_items(doc, file);
-        write_if_changed(argv[2], header_text(*module, items, kelv::compute_layout(items)));
+        const auto items = kelv::read_layout_items(document.root(), file);
+        write_if_changed(argv[2], header_text(std::string(module->string()), items, kelv::compute_layout(items)));
         if (argc == 4) write_if_changed(argv[3], kelv::stamp_layout_digest(file, text));
-    } catch (const nlohmann::json::exception& e) {
-        std::cerr << file << ": malformed JSON: " << e.what() << "\n";
-        return 1;
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

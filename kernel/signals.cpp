@@ -1,6 +1,7 @@
 #include "signals.h"
 
 #include <bit>
+#include <cstdint>
 
 #include "bits.h"
 #include "counters.h"
@@ -46,30 +47,37 @@ uint8_t edges_of(Change change)
 enum class Group { events, waits, listeners };
 
 // Adds `trigger` at the end of its group among the triggers of every change
-// that makes `edge`.
+// that makes `edge`, and lays the kind's triggers out anew.
 void add_trigger(kiv_signal& signal, Edge edge, Group group, SignalTrigger trigger)
 {
     for (int k = 0; k < change_kinds; ++k) {
         if (!(edges_of(static_cast<Change>(k)) & static_cast<uint8_t>(edge))) continue;
-        Triggers& on = signal.on[k];
-        const std::size_t end = group == Group::events ? on.waits
-                                : group == Group::waits ? on.listeners
-                                                        : on.all.size();
-        on.all.insert(on.all.begin() + static_cast<std::ptrdiff_t>(end), trigger);
-        if (group == Group::events) ++on.waits;
-        if (group != Group::listeners) ++on.listeners;
-        signal.watched |= 1u << k;
+        Triggers& on = signal.triggers[k];
+        (group == Group::events ? on.events : group == Group::waits ? on.waits : on.listeners)
+            .push_back(trigger);
+        on.all = on.events;
+        on.all.push_back({.event = {nullptr, nullptr}});
+        on.all.insert(on.all.end(), on.waits.begin(), on.waits.end());
+        on.all.push_back({.wait = nullptr});
+        on.all.insert(on.all.end(), on.listeners.begin(), on.listeners.end());
+        on.all.push_back({.listener = nullptr});
+        signal.on[k] = on.all.data();
     }
+    signal.watched = true;
     if (edge != Edge::change) signal.edge_triggered = true;
+    // A kind without triggers of its own: its groups are all empty.
+    static constexpr SignalTrigger none[3] = {
+        {.event = {nullptr, nullptr}}, {.wait = nullptr}, {.listener = nullptr}};
+    for (int k = 0; k < change_kinds; ++k)
+        if (!signal.on[k]) signal.on[k] = none;
 }
 
 // The listeners `first` to `end` of a change, out of line: their calls need
 // saved registers, which the wake-ups of event records and wait points do
 // not.
-[[gnu::noinline]] void call_listeners(kiv_signal& signal, const SignalTrigger* first,
-                                      const SignalTrigger* end)
+[[gnu::noinline]] void call_listeners(kiv_signal& signal, const SignalTrigger* first)
 {
-    for (; first != end; ++first) first->listener->signal_changed(signal);
+    for (; first->listener; ++first) first->listener->signal_changed(signal);
 }
 
 }  // namespace
@@ -78,7 +86,8 @@ void init_signal(kiv_signal& signal, std::string name, uint32_t width)
 {
     signal.width = width;
     signal.pairs = pairs_for(width);
-    signal.first_pair_mask = low_mask(width);
+    signal.first_pair_mask = uint64_t{low_mask(width)} << 32 | low_mask(width);
+    signal.whole_pair_width = signal.pairs == 1 ? static_cast<int32_t>(width) : INT32_MAX;
     signal.storage = std::make_unique<kiv_pair[]>(signal.pairs);
     signal.value = signal.storage.get();
     signal.name = std::move(name);
@@ -89,23 +98,19 @@ void changed(kiv_signal& signal, kiv_pair before)
 {
     const Change change =
         signal.edge_triggered ? change_of(before, signal.value[0]) : Change::other;
-    const auto kind = static_cast<unsigned>(change);
-    if (!(signal.watched & (1u << kind))) return;
-    const Triggers& on = signal.on[kind];
-    const SignalTrigger* t = on.all.data();
-    const SignalTrigger* const waits = t + on.waits;
-    const SignalTrigger* const listeners = t + on.listeners;
-    const SignalTrigger* const end = t + on.all.size();
-    for (; t != waits; ++t) {
+    const SignalTrigger* t = signal.on[static_cast<unsigned>(change)];
+    for (; t->event.record; ++t) {
         if (t->event.record->armed) {
             t->event.record->armed = 0;
             scheduler.activate(*t->event.owner);
         }
     }
-    for (; t != listeners; ++t) t->wait->fire();
+    for (++t; t->wait; ++t) t->wait->fire();
     // Mostly at most one listener (a netlist reading the signal).
-    if (end - t > 1) return call_listeners(signal, t, end);
-    if (t != end) t->listener->signal_changed(signal);
+    ++t;
+    if (!t->listener) return;
+    if (t[1].listener) return call_listeners(signal, t);
+    t->listener->signal_changed(signal);
 }
 
 void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,

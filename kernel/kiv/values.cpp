@@ -32,7 +32,7 @@ void kiv_vlogvar_assign_value(kiv_var* var, const kiv_pair* value, int, int offs
     check_assignment(var, value, offset, count);
     kiv_signal& signal = *var->signal;
     // The whole of a one-pair variable: the common write, tested first.
-    if (offset == 0 && signal.pairs == 1 && count >= static_cast<int>(signal.width))
+    if (offset == 0 && count >= signal.whole_pair_width)
         return kelv::update_whole(signal, *value);
     if (offset < 0 || count <= 0) return;
     kelv::update_part(signal, value, 0, static_cast<uint32_t>(offset), static_cast<uint32_t>(count));

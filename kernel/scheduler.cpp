@@ -84,17 +84,19 @@ void Scheduler::fail(const std::string& message)
     stop_ = true;
 }
 
-int Scheduler::run()
+void Scheduler::apply_deferred()
 {
-    for (;;) {
-        run_time_step();
-        if (stop_ || timed_.empty()) return status_;
-        now_ = timed_.back().time;
-        while (!timed_.empty() && timed_.back().time == now_) {
-            activate(*timed_.back().work);
-            timed_.pop_back();
-        }
+    // Updates deferred while these are applied belong to the next round.
+    applying_.swap(deferred_);
+    for (const Deferred& d : applying_) {
+        if (d.signal)
+            update(*d.signal, d.count <= 32 ? &d.value : &deferred_values_[d.first], 0,
+                   d.offset, d.count);
+        else
+            d.work->run();
     }
+    applying_.clear();
+    if (deferred_.empty()) deferred_values_.clear();
 }
 
 void Scheduler::run_time_step()
@@ -115,19 +117,17 @@ void Scheduler::run_time_step()
     }
 }
 
-void Scheduler::apply_deferred()
+int Scheduler::run()
 {
-    // Updates deferred while these are applied belong to the next round.
-    applying_.swap(deferred_);
-    for (const Deferred& d : applying_) {
-        if (d.signal)
-            update(*d.signal, d.count <= 32 ? &d.value : &deferred_values_[d.first], 0,
-                   d.offset, d.count);
-        else
-            d.work->run();
+    for (;;) {
+        run_time_step();
+        if (stop_ || timed_.empty()) return status_;
+        now_ = timed_.back().time;
+        do {
+            activate(*timed_.back().work);
+            timed_.pop_back();
+        } while (!timed_.empty() && timed_.back().time == now_);
     }
-    applying_.clear();
-    if (deferred_.empty()) deferred_values_.clear();
 }
 
 }  // namespace kelv

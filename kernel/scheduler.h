@@ -129,8 +129,13 @@ private:
         std::size_t first;   // a wider one: its first pair in the value pool
     };
 
-    void run_time_step();
-    void apply_deferred();
+    // One time step: the active region and the non-blocking region until
+    // both are empty or the run stops. Inline in run(), as is the round
+    // below: a time step then saves no registers of its own.
+    [[gnu::always_inline]] inline void run_time_step();
+    // One round of the non-blocking region: what was deferred until now, in
+    // call order.
+    [[gnu::always_inline]] inline void apply_deferred();
     // Adds a delayed wake-up to the pending ones, in its place (out of line,
     // off the path of the common wake-up with none pending).
     [[gnu::noinline]] void add_timed(Timed wake_up);

@@ -77,8 +77,9 @@ struct kiv_signal {
     // Some trigger reacts to an edge only, so the kind of a change matters;
     // without one, every kind has the same triggers and a change uses on[0].
     bool edge_triggered = false;
-    // By kelv::Change: the first of the triggers of the kind (Triggers::all); a
-    // trigger is in the lists of every change that makes its edge.
+    // By kelv::Change: the first of the triggers of the kind (Triggers::all,
+    // or three empty groups when the kind has none; null while the signal has
+    // no trigger). A trigger is in the lists of every change that makes its edge.
     const kelv::SignalTrigger* on[kelv::change_kinds] = {};
     kelv::Triggers triggers[kelv::change_kinds];
     std::string name;    // hierarchical name, for messages

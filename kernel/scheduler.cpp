@@ -37,6 +37,7 @@ void Scheduler::reset()
     first_active_ = nullptr;
     active_tail_ = &first_active_;
     timed_.clear();
+    only_ = {0, nullptr};
     deferred_.clear();
     applying_.clear();
     deferred_values_.clear();
@@ -47,6 +48,10 @@ void Scheduler::reset()
 
 void Scheduler::add_timed(Timed wake_up)
 {
+    if (only_.work) {
+        timed_.push_back(only_);
+        only_.work = nullptr;
+    }
     auto place = timed_.begin();
     while (place != timed_.end() && place->time > wake_up.time) ++place;
     timed_.insert(place, wake_up);
@@ -121,7 +126,14 @@ int Scheduler::run()
 {
     for (;;) {
         run_time_step();
-        if (stop_ || timed_.empty()) return status_;
+        if (stop_) return status_;
+        if (Work* work = only_.work) {
+            now_ = only_.time;
+            only_.work = nullptr;
+            activate(*work);
+            continue;
+        }
+        if (timed_.empty()) return status_;
         now_ = timed_.back().time;
         do {
             activate(*timed_.back().work);

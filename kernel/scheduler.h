@@ -89,8 +89,8 @@ public:
             span > std::numeric_limits<uint64_t>::max() - now_)
             return;  // beyond the end of time: never
         const Timed wake_up{now_ + span, &work};
-        // Mostly nothing else is pending, and the room for one is there.
-        if (timed_.empty() && timed_.capacity() != 0) return timed_.push_back(wake_up);
+        // Mostly nothing else is pending: the wake-up is the only one.
+        if (!only_.work && timed_.empty()) return void(only_ = wake_up);
         add_timed(wake_up);
     }
 
@@ -136,8 +136,8 @@ private:
     // One round of the non-blocking region: what was deferred until now, in
     // call order.
     [[gnu::always_inline]] inline void apply_deferred();
-    // Adds a delayed wake-up to the pending ones, in its place (out of line,
-    // off the path of the common wake-up with none pending).
+    // Adds a delayed wake-up to the pending ones (`only_` too), in its place
+    // (out of line, off the path of the common wake-up with none pending).
     [[gnu::noinline]] void add_timed(Timed wake_up);
     // defer_update() of more than 32 bits, its value in the pool (out of
     // line, off the path of the common one-pair update).
@@ -155,6 +155,9 @@ private:
     // times in the reverse of the order scheduled. A new wake-up is mostly
     // the latest yet, so its place is searched from the front.
     std::vector<Timed> timed_;
+    // The one delayed wake-up while no other is pending (`timed_` empty), the
+    // common case of a clock; its work is null when there is none.
+    Timed only_{0, nullptr};
     // Deferred updates and work, and the round of them being applied now.
     std::vector<Deferred> deferred_, applying_;
     // The values of the wider deferred updates of both; emptied once no

@@ -113,7 +113,7 @@ void Scheduler::run_time_step()
             if (!first_active_) active_tail_ = &first_active_;
             work->queued_ = false;
             count(Counter::activations);
-            work->run();
+            work->call_(work->argument_);
             if (stop_) return;
         }
         if (deferred_.empty()) return;

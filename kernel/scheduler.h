@@ -30,11 +30,30 @@ namespace kelv {
 // Something the active region can run: a process, or a netlist's evaluation.
 class Work {
 public:
+    Work() = default;
+    // Not copied: the call that runs a work may name the work itself.
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
     virtual ~Work() = default;
     virtual void run() = 0;
 
+protected:
+    // Makes the scheduler run the work as function(argument) (a process: its
+    // process function and instance record) without the virtual call of
+    // run(); the call does what run() does.
+    void call_directly(kiv_process_fn function, kiv_instance* argument)
+    {
+        call_ = function;
+        argument_ = argument;
+    }
+
 private:
     friend class Scheduler;
+    // run() of the work that `work` is, the call of a work without a direct one.
+    static void call_run(kiv_instance* work) { reinterpret_cast<Work*>(work)->run(); }
+
+    kiv_process_fn call_ = &call_run;
+    kiv_instance* argument_ = reinterpret_cast<kiv_instance*>(this);
     bool queued_ = false;
     Work* next_queued_ = nullptr;  // while queued: the work queued after it
 };

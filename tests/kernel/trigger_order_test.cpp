@@ -106,10 +106,8 @@ struct Fixture {
 
     kiv_process& process(const char* name)
     {
-        kiv_process& p = processes.emplace_back();
-        p.function = log_name;
-        p.instance = reinterpret_cast<kiv_instance*>(const_cast<char*>(name));
-        return p;
+        return processes.emplace_back(log_name,
+                                      reinterpret_cast<kiv_instance*>(const_cast<char*>(name)));
     }
 
     void add(const Trigger& t)

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 
 #include "bits.h"
 #include "counters.h"
@@ -46,30 +47,37 @@ uint8_t edges_of(Change change)
 // The groups of a change's triggers, in the order they fire.
 enum class Group { events, waits, listeners };
 
+// Three empty groups of triggers: the triggers of a kind of change that has none.
+constexpr SignalTrigger no_triggers[3] = {
+    {.event = {nullptr, nullptr}}, {.wait = nullptr}, {.listener = nullptr}};
+
+// Where the null trigger that ends `group` lies in the triggers of a kind.
+std::size_t group_end(const std::vector<SignalTrigger>& all, Group group)
+{
+    std::size_t k = 0;
+    while (all[k].event.record) ++k;
+    if (group == Group::events) return k;
+    for (++k; all[k].wait; ++k) {}
+    if (group == Group::waits) return k;
+    for (++k; all[k].listener; ++k) {}
+    return k;
+}
+
 // Adds `trigger` at the end of its group among the triggers of every change
-// that makes `edge`, and lays the kind's triggers out anew.
+// that makes `edge`.
 void add_trigger(kiv_signal& signal, Edge edge, Group group, SignalTrigger trigger)
 {
     for (int k = 0; k < change_kinds; ++k) {
         if (!(edges_of(static_cast<Change>(k)) & static_cast<uint8_t>(edge))) continue;
-        Triggers& on = signal.triggers[k];
-        (group == Group::events ? on.events : group == Group::waits ? on.waits : on.listeners)
-            .push_back(trigger);
-        on.all = on.events;
-        on.all.push_back({.event = {nullptr, nullptr}});
-        on.all.insert(on.all.end(), on.waits.begin(), on.waits.end());
-        on.all.push_back({.wait = nullptr});
-        on.all.insert(on.all.end(), on.listeners.begin(), on.listeners.end());
-        on.all.push_back({.listener = nullptr});
-        signal.on[k] = on.all.data();
+        std::vector<SignalTrigger>& all = signal.triggers[k];
+        if (all.empty()) all.assign(std::begin(no_triggers), std::end(no_triggers));
+        all.insert(all.begin() + static_cast<std::ptrdiff_t>(group_end(all, group)), trigger);
+        signal.on[k] = all.data();
     }
+    for (int k = 0; k < change_kinds; ++k)
+        if (!signal.on[k]) signal.on[k] = no_triggers;
     signal.watched = true;
     if (edge != Edge::change) signal.edge_triggered = true;
-    // A kind without triggers of its own: its groups are all empty.
-    static constexpr SignalTrigger none[3] = {
-        {.event = {nullptr, nullptr}}, {.wait = nullptr}, {.listener = nullptr}};
-    for (int k = 0; k < change_kinds; ++k)
-        if (!signal.on[k]) signal.on[k] = none;
 }
 
 // The listeners `first` to `end` of a change, out of line: their calls need

@@ -53,15 +53,6 @@ union SignalTrigger {
     SignalListener* listener;
 };
 
-// The triggers of one kind of change in the order they fire, one group
-// after the other: the event records, the task wait points, the listeners,
-// each in the order added and ended by a null trigger of its own member.
-// One array that a change walks to its end, without counts to load.
-struct Triggers {
-    std::vector<SignalTrigger> events, waits, listeners;  // as added
-    std::vector<SignalTrigger> all;  // the groups, each ended by a null trigger
-};
-
 }  // namespace kelv
 
 struct kiv_signal {
@@ -77,11 +68,15 @@ struct kiv_signal {
     // Some trigger reacts to an edge only, so the kind of a change matters;
     // without one, every kind has the same triggers and a change uses on[0].
     bool edge_triggered = false;
-    // By kelv::Change: the first of the triggers of the kind (Triggers::all,
-    // or three empty groups when the kind has none; null while the signal has
-    // no trigger). A trigger is in the lists of every change that makes its edge.
+    // By kelv::Change: the triggers of the kind in the order they fire, one
+    // group after the other: the event records, the task wait points, the
+    // listeners, each in the order added and ended by a null trigger of its
+    // own member; one array that a change walks without counts to load. A
+    // trigger is in the lists of every change that makes its edge.
+    std::vector<kelv::SignalTrigger> triggers[kelv::change_kinds];
+    // By kelv::Change: the start of triggers[kind], or of three empty groups
+    // when the kind has none; null while the signal has no trigger.
     const kelv::SignalTrigger* on[kelv::change_kinds] = {};
-    kelv::Triggers triggers[kelv::change_kinds];
     std::string name;    // hierarchical name, for messages
     std::string driver;  // name of the driver that drives it, if any
     std::unique_ptr<kiv_pair[]> storage;

@@ -57,18 +57,10 @@ void Scheduler::add_timed(Timed wake_up)
     timed_.insert(place, wake_up);
 }
 
-void Scheduler::defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
-                             uint32_t count)
+void Scheduler::defer_growing(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
+                              uint32_t count)
 {
-    if (offset >= signal.width || count == 0) return;
-    if (count > signal.width - offset) count = signal.width - offset;
-    if (count <= 32) return append(deferred_, &signal, nullptr, offset, count, *value, std::size_t{0});
-    defer_wide_update(signal, value, offset, count);
-}
-
-void Scheduler::defer_wide_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
-                                  uint32_t count)
-{
+    if (count <= 32) return deferred_.push_back({&signal, nullptr, offset, count, *value, 0});
     const std::size_t first = deferred_values_.size();
     deferred_values_.insert(deferred_values_.end(), value, value + pairs_for(count));
     deferred_.push_back({&signal, nullptr, offset, count, {}, first});

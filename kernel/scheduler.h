@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kiv.h"
+#include "signals.h"
 
 // A global of the library declared hidden, so that the library's other files
 // address it directly rather than through the global offset table (a Windows
@@ -114,8 +115,16 @@ public:
     }
 
     // Non-blocking region: writes bits 0..count-1 of `value`, as they are
-    // now, into the signal from bit `offset` up.
-    void defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset, uint32_t count);
+    // now, into the signal from bit `offset` up. Inline: mostly an update of
+    // one pair, into a list with room for it.
+    void defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset, uint32_t count)
+    {
+        if (offset >= signal.width || count == 0) return;
+        if (count > signal.width - offset) count = signal.width - offset;
+        if (count > 32 || deferred_.size() == deferred_.capacity())
+            return defer_growing(signal, value, offset, count);
+        deferred_.push_back({&signal, nullptr, offset, count, *value, 0});
+    }
 
     // Non-blocking region: runs `work`, after the updates deferred before it.
     void defer(Work& work);
@@ -158,10 +167,10 @@ private:
     // Adds a delayed wake-up to the pending ones (`only_` too), in its place
     // (out of line, off the path of the common wake-up with none pending).
     [[gnu::noinline]] void add_timed(Timed wake_up);
-    // defer_update() of more than 32 bits, its value in the pool (out of
-    // line, off the path of the common one-pair update).
-    [[gnu::noinline]] void defer_wide_update(kiv_signal& signal, const kiv_pair* value,
-                                             uint32_t offset, uint32_t count);
+    // defer_update() of more than 32 bits (its value in the pool), or into a
+    // full list (out of line, off the path of the common one-pair update).
+    [[gnu::noinline]] void defer_growing(kiv_signal& signal, const kiv_pair* value,
+                                         uint32_t offset, uint32_t count);
 
     uint64_t now_ = 0;
     uint64_t delay_scale_ = 1;

@@ -78,6 +78,14 @@ void add_trigger(kiv_signal& signal, Edge edge, Group group, SignalTrigger trigg
         if (!signal.on[k]) signal.on[k] = no_triggers;
     signal.watched = true;
     if (edge != Edge::change) signal.edge_triggered = true;
+    // One trigger of any change: the first entry is it or the end of the
+    // event records, the second the wait point or the end of the wait points.
+    const std::vector<SignalTrigger>& all = signal.triggers[0];
+    const bool alone = !signal.edge_triggered && all.size() == std::size(no_triggers) + 1;
+    signal.shortcut = !alone               ? Shortcut::none
+                      : all[0].event.record ? Shortcut::one_event
+                      : all[1].wait         ? Shortcut::none
+                                            : Shortcut::one_listener;
 }
 
 // The listeners `first` to `end` of a change, out of line: their calls need
@@ -104,6 +112,14 @@ void init_signal(kiv_signal& signal, std::string name, uint32_t width)
 
 void changed(kiv_signal& signal, kiv_pair before)
 {
+    if (signal.shortcut == Shortcut::one_event) {
+        const EventTrigger& only = signal.on[0]->event;
+        if (!only.record->armed) return;
+        only.record->armed = 0;
+        return scheduler.activate(*only.owner);
+    }
+    if (signal.shortcut == Shortcut::one_listener)
+        return signal.on[0][2].listener->signal_changed(signal);  // after two empty groups
     const Change change =
         signal.edge_triggered ? change_of(before, signal.value[0]) : Change::other;
     const SignalTrigger* t = signal.on[static_cast<unsigned>(change)];

@@ -53,6 +53,11 @@ union SignalTrigger {
     SignalListener* listener;
 };
 
+// A signal whose one trigger reacts to any change (most signals: a
+// continuous assignment's source, a netlist's input) has a shortcut that
+// changed() takes first.
+enum class Shortcut : uint8_t { none, one_event, one_listener };
+
 }  // namespace kelv
 
 struct kiv_signal {
@@ -65,6 +70,7 @@ struct kiv_signal {
     // many bits from bit 0 is a write of the whole one-pair signal.
     int32_t whole_pair_width = 0;
     bool watched = false;  // some trigger waits on it
+    kelv::Shortcut shortcut = kelv::Shortcut::none;
     // Some trigger reacts to an edge only, so the kind of a change matters;
     // without one, every kind has the same triggers and a change uses on[0].
     bool edge_triggered = false;

@@ -1,7 +1,8 @@
 // What one change of a signal fires, and in which order: the armed event
 // records, then the armed task wait points, then the listeners, each group
 // in the order added; a kind of change that no trigger waits for fires
-// nothing. Each trigger queues work that notes its name when it runs, so
+// nothing; a lone trigger of any change (the shortcut of changed()) fires as
+// any other. Each trigger queues work that notes its name when it runs, so
 // the names come in the order in which the change queued the work.
 #include <gtest/gtest.h>
 
@@ -90,6 +91,9 @@ const std::vector<Row> rows = {
      {{Kind::listener, Edge::change, true, "l1"}, {Kind::listener, Edge::change, true, "l2"}},
      {"l1", "l2"}},
     {"a lone event record", {0, 0}, {1, 1}, {{Kind::event, Edge::change, true, "e1"}}, {"e1"}},
+    {"a lone event record, not armed", {0, 0}, {1, 0}, {{Kind::event, Edge::change, false, "e1"}}, {}},
+    {"a lone wait point", {0, 0}, {1, 0}, {{Kind::wait, Edge::change, true, "w1"}}, {"w1"}},
+    {"a lone listener", {0, 0}, {2, 0}, {{Kind::listener, Edge::change, true, "l1"}}, {"l1"}},
     {"no change, nothing fired", {1, 0}, {1, 0}, {{Kind::event, Edge::change, true, "e1"}}, {}},
 };
 

@@ -11,6 +11,8 @@
 // activation, which the scheduler makes itself.
 struct kiv_process final : kelv::Work {
     kiv_process() = default;
+    // The process function `f` of the instance record `inst`: the scheduler
+    // calls f(inst) itself.
     kiv_process(kiv_process_fn f, kiv_instance* inst) : function(f), instance(inst)
     {
         call_directly(f, inst);

@@ -88,9 +88,9 @@ void add_trigger(kiv_signal& signal, Edge edge, Group group, SignalTrigger trigg
                                             : Shortcut::one_listener;
 }
 
-// The listeners `first` to `end` of a change, out of line: their calls need
-// saved registers, which the wake-ups of event records and wait points do
-// not.
+// The listeners of a change from `first` to the end of their group, out of
+// line: their calls need saved registers, which the wake-ups of event
+// records and wait points do not.
 [[gnu::noinline]] void call_listeners(kiv_signal& signal, const SignalTrigger* first)
 {
     for (; first->listener; ++first) first->listener->signal_changed(signal);

@@ -64,13 +64,14 @@ struct kiv_signal {
     kiv_pair* value = nullptr;  // pairs_for(width) pairs; bits above the width are 0
     uint32_t width = 0;
     uint32_t pairs = 0;
-    // The bits of pair 0 below the width, in both words (value low, unknown high).
+    // The bits of pair 0 below the width, in both 32-bit halves: the mask of
+    // pair 0 read as one 64-bit word.
     uint64_t first_pair_mask = 0;
     // The width of a one-pair signal, else INT32_MAX: a write of at least so
     // many bits from bit 0 is a write of the whole one-pair signal.
     int32_t whole_pair_width = 0;
     bool watched = false;  // some trigger waits on it
-    kelv::Shortcut shortcut = kelv::Shortcut::none;
+    kelv::Shortcut shortcut = kelv::Shortcut::none;  // of changed(), for a lone trigger
     // Some trigger reacts to an edge only, so the kind of a change matters;
     // without one, every kind has the same triggers and a change uses on[0].
     bool edge_triggered = false;

@@ -1,6 +1,7 @@
 #include "bits.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kelv {
 
@@ -8,14 +9,18 @@ bool copy_bits(kiv_pair* dst, uint32_t dst_bit, const kiv_pair* src, uint32_t sr
                uint32_t count)
 {
     bool changed = false;
-    if (dst_bit % 32 == 0 && src_bit % 32 == 0) {
-        // Both at a pair boundary: whole pairs first.
-        for (; count >= 32; count -= 32, dst_bit += 32, src_bit += 32) {
-            kiv_pair& to = dst[dst_bit / 32];
-            const kiv_pair from = src[src_bit / 32];
-            changed |= from.value != to.value || from.unknown != to.unknown;
-            to = from;
+    if (dst_bit % 32 == 0 && src_bit % 32 == 0 && count >= 32) {
+        // Both at a pair boundary: whole pairs first, as bytes.
+        const std::size_t bytes = count / 32 * sizeof(kiv_pair);
+        kiv_pair* to = dst + dst_bit / 32;
+        const kiv_pair* from = src + src_bit / 32;
+        if (std::memcmp(to, from, bytes) != 0) {
+            std::memmove(to, from, bytes);
+            changed = true;
         }
+        dst_bit += count / 32 * 32;
+        src_bit += count / 32 * 32;
+        count %= 32;
     }
     while (count != 0) {
         kiv_pair& to = dst[dst_bit / 32];

@@ -223,9 +223,8 @@ try {
             break;
         }
         case ItemKind::process: {
-            kiv_process& process = design_.processes.emplace_back();
-            process.function = r.processes[item.ordinal];
-            process.instance = instance;
+            kiv_process& process =
+                design_.processes.emplace_back(r.processes[item.ordinal], instance);
             reinterpret_cast<kiv_process_block*>(at(i))->impl = &process;
             scheduler.activate(process);
             break;

@@ -8,10 +8,18 @@
 #include "scheduler.h"
 
 // One process of one instance: a call of its process function is one
-// activation.
+// activation, which the scheduler makes itself.
 struct kiv_process final : kelv::Work {
-    kiv_process_fn function = nullptr;
-    kiv_instance* instance = nullptr;
+    kiv_process() = default;
+    // The process function `f` of the instance record `inst`: the scheduler
+    // calls f(inst) itself.
+    kiv_process(kiv_process_fn f, kiv_instance* inst) : function(f), instance(inst)
+    {
+        call_directly(f, inst);
+    }
+
+    const kiv_process_fn function = nullptr;
+    kiv_instance* const instance = nullptr;
 
     void run() override { function(instance); }
 };

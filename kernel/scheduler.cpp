@@ -37,6 +37,7 @@ void Scheduler::reset()
     first_active_ = nullptr;
     active_tail_ = &first_active_;
     timed_.clear();
+    only_ = {0, nullptr};
     deferred_.clear();
     applying_.clear();
     deferred_values_.clear();
@@ -47,23 +48,19 @@ void Scheduler::reset()
 
 void Scheduler::add_timed(Timed wake_up)
 {
+    if (only_.work) {
+        timed_.push_back(only_);
+        only_.work = nullptr;
+    }
     auto place = timed_.begin();
     while (place != timed_.end() && place->time > wake_up.time) ++place;
     timed_.insert(place, wake_up);
 }
 
-void Scheduler::defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
-                             uint32_t count)
+void Scheduler::defer_growing(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
+                              uint32_t count)
 {
-    if (offset >= signal.width || count == 0) return;
-    if (count > signal.width - offset) count = signal.width - offset;
-    if (count <= 32) return append(deferred_, &signal, nullptr, offset, count, *value, std::size_t{0});
-    defer_wide_update(signal, value, offset, count);
-}
-
-void Scheduler::defer_wide_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset,
-                                  uint32_t count)
-{
+    if (count <= 32) return deferred_.push_back({&signal, nullptr, offset, count, *value, 0});
     const std::size_t first = deferred_values_.size();
     deferred_values_.insert(deferred_values_.end(), value, value + pairs_for(count));
     deferred_.push_back({&signal, nullptr, offset, count, {}, first});
@@ -84,37 +81,6 @@ void Scheduler::fail(const std::string& message)
     stop_ = true;
 }
 
-int Scheduler::run()
-{
-    for (;;) {
-        run_time_step();
-        if (stop_ || timed_.empty()) return status_;
-        now_ = timed_.back().time;
-        while (!timed_.empty() && timed_.back().time == now_) {
-            activate(*timed_.back().work);
-            timed_.pop_back();
-        }
-    }
-}
-
-void Scheduler::run_time_step()
-{
-    count(Counter::time_steps);
-    for (;;) {
-        while (Work* work = first_active_) {
-            first_active_ = work->next_queued_;
-            if (!first_active_) active_tail_ = &first_active_;
-            work->queued_ = false;
-            count(Counter::activations);
-            work->run();
-            if (stop_) return;
-        }
-        if (deferred_.empty()) return;
-        apply_deferred();
-        if (stop_) return;
-    }
-}
-
 void Scheduler::apply_deferred()
 {
     // Updates deferred while these are applied belong to the next round.
@@ -128,6 +94,44 @@ void Scheduler::apply_deferred()
     }
     applying_.clear();
     if (deferred_.empty()) deferred_values_.clear();
+}
+
+void Scheduler::run_time_step()
+{
+    count(Counter::time_steps);
+    for (;;) {
+        while (Work* work = first_active_) {
+            first_active_ = work->next_queued_;
+            if (!first_active_) active_tail_ = &first_active_;
+            work->queued_ = false;
+            count(Counter::activations);
+            work->call_(work->argument_);
+            if (stop_) return;
+        }
+        if (deferred_.empty()) return;
+        apply_deferred();
+        if (stop_) return;
+    }
+}
+
+int Scheduler::run()
+{
+    for (;;) {
+        run_time_step();
+        if (stop_) return status_;
+        if (Work* work = only_.work) {
+            now_ = only_.time;
+            only_.work = nullptr;
+            activate(*work);
+            continue;
+        }
+        if (timed_.empty()) return status_;
+        now_ = timed_.back().time;
+        do {
+            activate(*timed_.back().work);
+            timed_.pop_back();
+        } while (!timed_.empty() && timed_.back().time == now_);
+    }
 }
 
 }  // namespace kelv

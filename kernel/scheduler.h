@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kiv.h"
+#include "signals.h"
 
 // A global of the library declared hidden, so that the library's other files
 // address it directly rather than through the global offset table (a Windows
@@ -30,11 +31,30 @@ namespace kelv {
 // Something the active region can run: a process, or a netlist's evaluation.
 class Work {
 public:
+    Work() = default;
+    // Not copied: the call that runs a work may name the work itself.
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
     virtual ~Work() = default;
     virtual void run() = 0;
 
+protected:
+    // Makes the scheduler run the work as function(argument) (a process: its
+    // process function and instance record) without the virtual call of
+    // run(); the call does what run() does.
+    void call_directly(kiv_process_fn function, kiv_instance* argument)
+    {
+        call_ = function;
+        argument_ = argument;
+    }
+
 private:
     friend class Scheduler;
+    // run() of the work that `work` is, the call of a work without a direct one.
+    static void call_run(kiv_instance* work) { reinterpret_cast<Work*>(work)->run(); }
+
+    kiv_process_fn call_ = &call_run;
+    kiv_instance* argument_ = reinterpret_cast<kiv_instance*>(this);
     bool queued_ = false;
     Work* next_queued_ = nullptr;  // while queued: the work queued after it
 };
@@ -89,14 +109,22 @@ public:
             span > std::numeric_limits<uint64_t>::max() - now_)
             return;  // beyond the end of time: never
         const Timed wake_up{now_ + span, &work};
-        // Mostly nothing else is pending, and the room for one is there.
-        if (timed_.empty() && timed_.capacity() != 0) return timed_.push_back(wake_up);
+        // Mostly nothing else is pending: the wake-up is the only one.
+        if (!only_.work && timed_.empty()) return void(only_ = wake_up);
         add_timed(wake_up);
     }
 
     // Non-blocking region: writes bits 0..count-1 of `value`, as they are
-    // now, into the signal from bit `offset` up.
-    void defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset, uint32_t count);
+    // now, into the signal from bit `offset` up. Inline: mostly an update of
+    // one pair, into a list with room for it.
+    void defer_update(kiv_signal& signal, const kiv_pair* value, uint32_t offset, uint32_t count)
+    {
+        if (offset >= signal.width || count == 0) return;
+        if (count > signal.width - offset) count = signal.width - offset;
+        if (count > 32 || deferred_.size() == deferred_.capacity())
+            return defer_growing(signal, value, offset, count);
+        deferred_.push_back({&signal, nullptr, offset, count, *value, 0});
+    }
 
     // Non-blocking region: runs `work`, after the updates deferred before it.
     void defer(Work& work);
@@ -129,15 +157,20 @@ private:
         std::size_t first;   // a wider one: its first pair in the value pool
     };
 
-    void run_time_step();
-    void apply_deferred();
-    // Adds a delayed wake-up to the pending ones, in its place (out of line,
-    // off the path of the common wake-up with none pending).
+    // One time step: the active region and the non-blocking region until
+    // both are empty or the run stops. Inline in run(), as is the round
+    // below: a time step then saves no registers of its own.
+    [[gnu::always_inline]] inline void run_time_step();
+    // One round of the non-blocking region: what was deferred until now, in
+    // call order.
+    [[gnu::always_inline]] inline void apply_deferred();
+    // Adds a delayed wake-up to the pending ones (`only_` too), in its place
+    // (out of line, off the path of the common wake-up with none pending).
     [[gnu::noinline]] void add_timed(Timed wake_up);
-    // defer_update() of more than 32 bits, its value in the pool (out of
-    // line, off the path of the common one-pair update).
-    [[gnu::noinline]] void defer_wide_update(kiv_signal& signal, const kiv_pair* value,
-                                             uint32_t offset, uint32_t count);
+    // defer_update() of more than 32 bits (its value in the pool), or into a
+    // full list (out of line, off the path of the common one-pair update).
+    [[gnu::noinline]] void defer_growing(kiv_signal& signal, const kiv_pair* value,
+                                         uint32_t offset, uint32_t count);
 
     uint64_t now_ = 0;
     uint64_t delay_scale_ = 1;
@@ -150,6 +183,9 @@ private:
     // times in the reverse of the order scheduled. A new wake-up is mostly
     // the latest yet, so its place is searched from the front.
     std::vector<Timed> timed_;
+    // The one delayed wake-up while no other is pending (`timed_` empty), the
+    // common case of a clock; its work is null when there is none.
+    Timed only_{0, nullptr};
     // Deferred updates and work, and the round of them being applied now.
     std::vector<Deferred> deferred_, applying_;
     // The values of the wider deferred updates of both; emptied once no

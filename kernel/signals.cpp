@@ -1,6 +1,8 @@
 #include "signals.h"
 
 #include <bit>
+#include <cstdint>
+#include <iterator>
 
 #include "bits.h"
 #include "counters.h"
@@ -45,31 +47,53 @@ uint8_t edges_of(Change change)
 // The groups of a change's triggers, in the order they fire.
 enum class Group { events, waits, listeners };
 
+// Three empty groups of triggers: the triggers of a kind of change that has none.
+constexpr SignalTrigger no_triggers[3] = {
+    {.event = {nullptr, nullptr}}, {.wait = nullptr}, {.listener = nullptr}};
+
+// Where the null trigger that ends `group` lies in the triggers of a kind.
+std::size_t group_end(const std::vector<SignalTrigger>& all, Group group)
+{
+    std::size_t k = 0;
+    while (all[k].event.record) ++k;
+    if (group == Group::events) return k;
+    for (++k; all[k].wait; ++k) {}
+    if (group == Group::waits) return k;
+    for (++k; all[k].listener; ++k) {}
+    return k;
+}
+
 // Adds `trigger` at the end of its group among the triggers of every change
 // that makes `edge`.
 void add_trigger(kiv_signal& signal, Edge edge, Group group, SignalTrigger trigger)
 {
     for (int k = 0; k < change_kinds; ++k) {
         if (!(edges_of(static_cast<Change>(k)) & static_cast<uint8_t>(edge))) continue;
-        Triggers& on = signal.on[k];
-        const std::size_t end = group == Group::events ? on.waits
-                                : group == Group::waits ? on.listeners
-                                                        : on.all.size();
-        on.all.insert(on.all.begin() + static_cast<std::ptrdiff_t>(end), trigger);
-        if (group == Group::events) ++on.waits;
-        if (group != Group::listeners) ++on.listeners;
-        signal.watched |= 1u << k;
+        std::vector<SignalTrigger>& all = signal.triggers[k];
+        if (all.empty()) all.assign(std::begin(no_triggers), std::end(no_triggers));
+        all.insert(all.begin() + static_cast<std::ptrdiff_t>(group_end(all, group)), trigger);
+        signal.on[k] = all.data();
     }
+    for (int k = 0; k < change_kinds; ++k)
+        if (!signal.on[k]) signal.on[k] = no_triggers;
+    signal.watched = true;
     if (edge != Edge::change) signal.edge_triggered = true;
+    // One trigger of any change: the first entry is it or the end of the
+    // event records, the second the wait point or the end of the wait points.
+    const std::vector<SignalTrigger>& all = signal.triggers[0];
+    const bool alone = !signal.edge_triggered && all.size() == std::size(no_triggers) + 1;
+    signal.shortcut = !alone               ? Shortcut::none
+                      : all[0].event.record ? Shortcut::one_event
+                      : all[1].wait         ? Shortcut::none
+                                            : Shortcut::one_listener;
 }
 
-// The listeners `first` to `end` of a change, out of line: their calls need
-// saved registers, which the wake-ups of event records and wait points do
-// not.
-[[gnu::noinline]] void call_listeners(kiv_signal& signal, const SignalTrigger* first,
-                                      const SignalTrigger* end)
+// The listeners of a change from `first` to the end of their group, out of
+// line: their calls need saved registers, which the wake-ups of event
+// records and wait points do not.
+[[gnu::noinline]] void call_listeners(kiv_signal& signal, const SignalTrigger* first)
 {
-    for (; first != end; ++first) first->listener->signal_changed(signal);
+    for (; first->listener; ++first) first->listener->signal_changed(signal);
 }
 
 }  // namespace
@@ -78,7 +102,8 @@ void init_signal(kiv_signal& signal, std::string name, uint32_t width)
 {
     signal.width = width;
     signal.pairs = pairs_for(width);
-    signal.first_pair_mask = low_mask(width);
+    signal.first_pair_mask = uint64_t{low_mask(width)} << 32 | low_mask(width);
+    signal.whole_pair_width = signal.pairs == 1 ? static_cast<int32_t>(width) : INT32_MAX;
     signal.storage = std::make_unique<kiv_pair[]>(signal.pairs);
     signal.value = signal.storage.get();
     signal.name = std::move(name);
@@ -87,25 +112,29 @@ void init_signal(kiv_signal& signal, std::string name, uint32_t width)
 
 void changed(kiv_signal& signal, kiv_pair before)
 {
+    if (signal.shortcut == Shortcut::one_event) {
+        const EventTrigger& only = signal.on[0]->event;
+        if (!only.record->armed) return;
+        only.record->armed = 0;
+        return scheduler.activate(*only.owner);
+    }
+    if (signal.shortcut == Shortcut::one_listener)
+        return signal.on[0][2].listener->signal_changed(signal);  // after two empty groups
     const Change change =
         signal.edge_triggered ? change_of(before, signal.value[0]) : Change::other;
-    const auto kind = static_cast<unsigned>(change);
-    if (!(signal.watched & (1u << kind))) return;
-    const Triggers& on = signal.on[kind];
-    const SignalTrigger* t = on.all.data();
-    const SignalTrigger* const waits = t + on.waits;
-    const SignalTrigger* const listeners = t + on.listeners;
-    const SignalTrigger* const end = t + on.all.size();
-    for (; t != waits; ++t) {
+    const SignalTrigger* t = signal.on[static_cast<unsigned>(change)];
+    for (; t->event.record; ++t) {
         if (t->event.record->armed) {
             t->event.record->armed = 0;
             scheduler.activate(*t->event.owner);
         }
     }
-    for (; t != listeners; ++t) t->wait->fire();
+    for (++t; t->wait; ++t) t->wait->fire();
     // Mostly at most one listener (a netlist reading the signal).
-    if (end - t > 1) return call_listeners(signal, t, end);
-    if (t != end) t->listener->signal_changed(signal);
+    ++t;
+    if (!t->listener) return;
+    if (t[1].listener) return call_listeners(signal, t);
+    t->listener->signal_changed(signal);
 }
 
 void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,

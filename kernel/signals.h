@@ -3,6 +3,7 @@
 #ifndef KELV_SIGNALS_H
 #define KELV_SIGNALS_H
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,21 +46,17 @@ enum class Change : uint8_t { other, rising, falling };
 inline constexpr int change_kinds = 3;
 
 // One trigger: an event record, a task's wait point (in every invocation
-// of the task) or a listener.
+// of the task) or a listener; or, with a null pointer, the end of a group.
 union SignalTrigger {
     EventTrigger event;
     WaitSite* wait;
     SignalListener* listener;
 };
 
-// The triggers that fire at one kind of change, in the order they fire: the
-// event records, then the task wait points, then the listeners, each group
-// in the order added; one array, so that a change reads one list.
-struct Triggers {
-    std::vector<SignalTrigger> all;
-    uint32_t waits = 0;      // where the wait points start in `all`
-    uint32_t listeners = 0;  // where the listeners start
-};
+// A signal whose one trigger reacts to any change (most signals: a
+// continuous assignment's source, a netlist's input) has a shortcut that
+// changed() takes first.
+enum class Shortcut : uint8_t { none, one_event, one_listener };
 
 }  // namespace kelv
 
@@ -67,13 +64,26 @@ struct kiv_signal {
     kiv_pair* value = nullptr;  // pairs_for(width) pairs; bits above the width are 0
     uint32_t width = 0;
     uint32_t pairs = 0;
-    uint32_t first_pair_mask = 0;  // the bits of pair 0 below the width
-    // By kelv::Change: a trigger is in the lists of every change that makes its edge.
-    kelv::Triggers on[kelv::change_kinds];
-    uint8_t watched = 0;  // bit k set: on[k] holds a trigger
+    // The bits of pair 0 below the width, in both 32-bit halves: the mask of
+    // pair 0 read as one 64-bit word.
+    uint64_t first_pair_mask = 0;
+    // The width of a one-pair signal, else INT32_MAX: a write of at least so
+    // many bits from bit 0 is a write of the whole one-pair signal.
+    int32_t whole_pair_width = 0;
+    bool watched = false;  // some trigger waits on it
+    kelv::Shortcut shortcut = kelv::Shortcut::none;  // of changed(), for a lone trigger
     // Some trigger reacts to an edge only, so the kind of a change matters;
     // without one, every kind has the same triggers and a change uses on[0].
     bool edge_triggered = false;
+    // By kelv::Change: the triggers of the kind in the order they fire, one
+    // group after the other: the event records, the task wait points, the
+    // listeners, each in the order added and ended by a null trigger of its
+    // own member; one array that a change walks without counts to load. A
+    // trigger is in the lists of every change that makes its edge.
+    std::vector<kelv::SignalTrigger> triggers[kelv::change_kinds];
+    // By kelv::Change: the start of triggers[kind], or of three empty groups
+    // when the kind has none; null while the signal has no trigger.
+    const kelv::SignalTrigger* on[kelv::change_kinds] = {};
     std::string name;    // hierarchical name, for messages
     std::string driver;  // name of the driver that drives it, if any
     std::unique_ptr<kiv_pair[]> storage;
@@ -94,13 +104,13 @@ void changed(kiv_signal& signal, kiv_pair before);
 inline void update_whole(kiv_signal& signal, kiv_pair value)
 {
     KELV_ASSERT(signal.pairs == 1);
-    const uint32_t mask = signal.first_pair_mask;
-    const kiv_pair before = signal.value[0];
-    const kiv_pair after{value.value & mask, value.unknown & mask};
-    if (after.value == before.value && after.unknown == before.unknown) return;
-    signal.value[0] = after;
+    // Both words at once: the pair as one 64-bit word.
+    const auto before = std::bit_cast<uint64_t>(signal.value[0]);
+    const uint64_t after = std::bit_cast<uint64_t>(value) & signal.first_pair_mask;
+    if (after == before) return;
+    signal.value[0] = std::bit_cast<kiv_pair>(after);
     kelv::count(Counter::signal_updates);
-    if (signal.watched) changed(signal, before);
+    if (signal.watched) changed(signal, std::bit_cast<kiv_pair>(before));
 }
 
 // update() of any other write than of a whole one-pair signal from bit 0.
@@ -113,7 +123,7 @@ void update_part(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint
 inline void update(kiv_signal& signal, const kiv_pair* src, uint32_t src_bit, uint32_t dst_bit,
                    uint32_t count)
 {
-    if (signal.pairs == 1 && src_bit == 0 && dst_bit == 0 && count >= signal.width)
+    if (src_bit == 0 && dst_bit == 0 && static_cast<int64_t>(count) >= signal.whole_pair_width)
         return update_whole(signal, *src);
     update_part(signal, src, src_bit, dst_bit, count);
 }

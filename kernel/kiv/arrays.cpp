@@ -43,6 +43,33 @@ void select_element(kiv_pair* result, uint32_t width, const kiv_pair* array_valu
                     position * element->width);
 }
 
+// Both bounds of an element's storage range x: the range of no element.
+// Out of line, so that the range of an element keeps no registers.
+[[gnu::noinline]] void no_element_range(kiv_pair* high, kiv_pair* low)
+{
+    kelv::fill_x(high, 32);
+    kelv::fill_x(low, 32);
+}
+
+// The storage range of the element at `position` (-1: none) into high and low.
+void store_range(kiv_pair* high, kiv_pair* low, const kiv_elem_desc* element, int64_t position)
+{
+    if (position < 0) return no_element_range(high, low);
+    const uint32_t first_bit = static_cast<uint32_t>(position) * element->width;
+    *low = {first_bit, 0};
+    *high = {first_bit + element->width - 1, 0};
+}
+
+// The storage range by an index wider than one pair, out of line: the range
+// by a one-pair index then keeps no registers.
+[[gnu::noinline]] void range_by_wide_index(kiv_pair* high, kiv_pair* low,
+                                           const kiv_elem_desc* element,
+                                           const kiv_array_desc* array, const kiv_pair* index,
+                                           int index_width, int index_kind)
+{
+    store_range(high, low, element, element_position(array, index, index_width, index_kind));
+}
+
 // The array read by an index wider than one pair, out of line: reading such
 // an index calls, and the read by a one-pair index then keeps no registers.
 [[gnu::noinline]] void select_by_wide_index(kiv_pair* result, int element_width,
@@ -65,15 +92,9 @@ void kiv_vlog_generic_convert_array_indices(kiv_pair* high, kiv_pair* low,
 {
     kelv::count(kelv::Counter::kernel_calls);
     KELV_ASSERT(high && low && element && element->width > 0);
-    const int64_t position = element_position(array, index, index_width, index_kind);
-    if (position < 0) {
-        kelv::fill_x(high, 32);
-        kelv::fill_x(low, 32);
-        return;
-    }
-    const uint32_t first_bit = static_cast<uint32_t>(position) * element->width;
-    *low = {first_bit, 0};
-    *high = {first_bit + element->width - 1, 0};
+    if (index_width < 1 || index_width > 32)
+        return range_by_wide_index(high, low, element, array, index, index_width, index_kind);
+    store_range(high, low, element, element_position(array, index, index_width, index_kind));
 }
 
 void kiv_vlog_generic_get_array_select_value(kiv_pair* result, int element_width,

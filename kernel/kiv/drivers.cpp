@@ -14,7 +14,7 @@ int kiv_driver_vfirst_trans(kiv_driver* driver, int low, int high)
     KELV_ASSERT(low >= 0 && low <= high && int64_t{high} < driver->impl->net->width);
     kiv_signal& net = *driver->impl->net;
     // The whole of a one-pair net: the common transaction, tested first.
-    if (low == 0 && net.pairs == 1 && high >= static_cast<int>(net.width) - 1) {
+    if (low == 0 && high >= net.whole_pair_width - 1) {
         kelv::update_whole(net, *driver->buffer->value);
         return 0;
     }

@@ -32,7 +32,7 @@ void kiv_vlogvar_assign_value(kiv_var* var, const kiv_pair* value, int, int offs
     check_assignment(var, value, offset, count);
     kiv_signal& signal = *var->signal;
     // The whole of a one-pair variable: the common write, tested first.
-    if (offset == 0 && signal.pairs == 1 && count >= static_cast<int>(signal.width))
+    if (offset == 0 && count >= signal.whole_pair_width)
         return kelv::update_whole(signal, *value);
     if (offset < 0 || count <= 0) return;
     kelv::update_part(signal, value, 0, static_cast<uint32_t>(offset), static_cast<uint32_t>(count));
@@ -94,6 +94,16 @@ int64_t word_number(kiv_pair word, int kind)
     return kind == 1 ? int64_t{static_cast<int32_t>(word.value)} : int64_t{word.value};
 }
 
+// The `count` (above 0) bits of the source from bit `low` up, zero-extended
+// or cut to the `rw`-bit result; bits outside the source are x. Out of line.
+[[gnu::noinline]] void select_bits(kiv_pair* result, uint32_t rw, const kiv_pair* source,
+                                   uint32_t source_width, int64_t low, int64_t count)
+{
+    const uint32_t kept = static_cast<uint32_t>(std::min<int64_t>(count, rw));
+    fs::part_select({result, kept}, {source, source_width}, low);
+    for (uint32_t i = kelv::pairs_for(kept); i < kelv::pairs_for(rw); ++i) result[i] = kiv::zero;
+}
+
 // kiv_vlog_get_indexed_partselect of any widths, out of line.
 [[gnu::noinline]] void any_indexed_partselect(kiv_pair* result, int result_width,
                                               const kiv_pair* source,
@@ -108,12 +118,8 @@ int64_t word_number(kiv_pair word, int kind)
     if (fs::has_unknown(b) || fs::has_unknown(w)) return kelv::fill_x(result, rw);
     const int64_t count = fs::to_int(w);
     if (count <= 0) return kelv::fill_x(result, rw);
-
-    // The select has `count` bits, zero-extended or cut to the result.
-    const uint32_t kept = static_cast<uint32_t>(std::min<int64_t>(count, rw));
     const int64_t low = ascending ? fs::to_int(b) : fs::to_int(b) - count + 1;
-    fs::part_select({result, kept}, {source, source_element->width}, low);
-    for (uint32_t i = kelv::pairs_for(kept); i < kelv::pairs_for(rw); ++i) result[i] = kiv::zero;
+    select_bits(result, rw, source, source_element->width, low, count);
 }
 
 }  // namespace
@@ -127,17 +133,20 @@ void kiv_vlog_get_indexed_partselect(kiv_pair* result, int result_width, const k
     kelv::count(kelv::Counter::kernel_calls);
     KELV_ASSERT(result && result_width > 0 && source && source_element);
     KELV_ASSERT(base && base_width > 0 && width && width_width > 0);
-    // Integer base and width, known, a result of one pair and the bits inside
-    // the source: they are the result.
+    // Integer base and width, known, and a result of one pair: the select is
+    // decided here, and with its bits inside the source they are the result.
     if (base_width == 32 && width_width == 32 && result_width >= 1 && result_width <= 32 &&
         (base->unknown | width->unknown) == 0) {
         const int64_t count = word_number(*width, width_kind);
+        if (count <= 0) return kelv::fill_x(result, static_cast<uint32_t>(result_width));
         const int64_t kept = std::min<int64_t>(count, result_width);
         const int64_t b = word_number(*base, base_kind);
         const int64_t low = ascending ? b : b - count + 1;
-        if (count > 0 && low >= 0 && low + kept <= source_element->width)
+        if (low >= 0 && low + kept <= source_element->width)
             return void(*result = kelv::bits_at(source, static_cast<uint32_t>(low),
                                                 static_cast<uint32_t>(kept)));
+        return select_bits(result, static_cast<uint32_t>(result_width), source,
+                           source_element->width, low, count);
     }
     any_indexed_partselect(result, result_width, source, source_element, two, base, base_width,
                            base_kind, width, width_width, width_kind, ascending);

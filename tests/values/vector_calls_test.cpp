@@ -173,7 +173,7 @@ TEST(VectorCalls, IndexedPartSelectEdges)
     }
 
     // A select narrower than the result is zero-extended, a wider one cut to
-    // its low bits; an unknown width selects nothing known.
+    // its low bits; an unknown width, or one of no bits, selects nothing known.
     const kiv_pair eight = integer(8), unknown_width{0, 1}, base = integer(7);
     Value r = garbage(16);
     kiv_vlog_get_indexed_partselect(r.p(), 16, source.p(), &element, 2, &base, 32, 1, &eight, 32,
@@ -185,6 +185,11 @@ TEST(VectorCalls, IndexedPartSelectEdges)
     EXPECT_EQ(text(r), "1111000000000000");
     kiv_vlog_get_indexed_partselect(r.p(), 16, source.p(), &element, 2, &base, 32, 1,
                                     &unknown_width, 32, 1, 0);
+    EXPECT_EQ(text(r), all_x(16));
+    const kiv_pair no_width = integer(0);
+    r = garbage(16);
+    kiv_vlog_get_indexed_partselect(r.p(), 16, source.p(), &element, 2, &base, 32, 1, &no_width,
+                                    32, 1, 0);
     EXPECT_EQ(text(r), all_x(16));
 }
 

@@ -11,6 +11,7 @@
 
 #include "design_data.h"
 #include "module_body.h"
+#include "pair_arena.h"
 #include "processes.h"
 #include "signals.h"
 #include "task.h"
@@ -24,6 +25,9 @@ struct InstanceInfo {
 };
 
 struct Design {
+    // The values of the signals and driver buffers, those of one instance
+    // side by side; first, so that it outlives what points into it.
+    PairArena storage;
     std::vector<ModuleData> modules;      // in registration order
     std::vector<InstanceInfo> instances;  // parents before their children
     std::vector<std::unique_ptr<uint64_t[]>> records;

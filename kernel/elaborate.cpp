@@ -104,7 +104,7 @@ private:
         budget_.take(Resource::storage_bits, width, file, name);
         budget_.take(Resource::name_bytes, path.size() + 1 + name.size(), file, name);
         kiv_signal& signal = design_.signals.emplace_back();
-        init_signal(signal, path + "." + name, width);
+        init_signal(signal, path + "." + name, width, design_.storage);
         return signal;
     }
 
@@ -259,9 +259,8 @@ try {
             budget_.take(Resource::storage_bits, net.width, m.file, item.name);
             kiv_net_driver& driver = design_.drivers.emplace_back();
             driver.net = &net;
-            driver.storage = std::make_unique<kiv_pair[]>(net.pairs);
-            fill_x(driver.storage.get(), net.width);
-            driver.buffer.value = driver.storage.get();
+            driver.buffer.value = design_.storage.take(net.pairs);
+            fill_x(driver.buffer.value, net.width);
             auto* record_of_driver = reinterpret_cast<kiv_driver*>(at(i));
             record_of_driver->buffer = &driver.buffer;
             record_of_driver->impl = &driver;

@@ -2,8 +2,6 @@
 #ifndef KELV_PROCESSES_H
 #define KELV_PROCESSES_H
 
-#include <memory>
-
 #include "kiv.h"
 #include "scheduler.h"
 
@@ -27,8 +25,7 @@ struct kiv_process final : kelv::Work {
 // A continuous assignment's driver: its value buffer and the net it drives.
 struct kiv_net_driver {
     kiv_signal* net = nullptr;
-    kiv_var buffer{};
-    std::unique_ptr<kiv_pair[]> storage;
+    kiv_var buffer{};  // its value in the design's storage
 };
 
 #endif  // KELV_PROCESSES_H

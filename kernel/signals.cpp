@@ -98,14 +98,13 @@ void add_trigger(kiv_signal& signal, Edge edge, Group group, SignalTrigger trigg
 
 }  // namespace
 
-void init_signal(kiv_signal& signal, std::string name, uint32_t width)
+void init_signal(kiv_signal& signal, std::string name, uint32_t width, PairArena& storage)
 {
     signal.width = width;
     signal.pairs = pairs_for(width);
     signal.first_pair_mask = uint64_t{low_mask(width)} << 32 | low_mask(width);
     signal.whole_pair_width = signal.pairs == 1 ? static_cast<int32_t>(width) : INT32_MAX;
-    signal.storage = std::make_unique<kiv_pair[]>(signal.pairs);
-    signal.value = signal.storage.get();
+    signal.value = storage.take(signal.pairs);
     signal.name = std::move(name);
     fill_x(signal.value, width);
 }

@@ -5,13 +5,13 @@
 
 #include <bit>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "check.h"
 #include "counters.h"
 #include "kiv.h"
+#include "pair_arena.h"
 
 struct kiv_process;
 
@@ -86,13 +86,13 @@ struct kiv_signal {
     const kelv::SignalTrigger* on[kelv::change_kinds] = {};
     std::string name;    // hierarchical name, for messages
     std::string driver;  // name of the driver that drives it, if any
-    std::unique_ptr<kiv_pair[]> storage;
 };
 
 namespace kelv {
 
-// Creates the storage of a `width`-bit signal, every bit x.
-void init_signal(kiv_signal& signal, std::string name, uint32_t width);
+// Makes `signal` a `width`-bit signal, every bit x, its value taken from
+// `storage`.
+void init_signal(kiv_signal& signal, std::string name, uint32_t width, PairArena& storage);
 
 // Fires the triggers of the change just made to `signal`, a signal with
 // triggers, whose bit 0 was `before` (its pair 0 before the write).

@@ -19,12 +19,13 @@ namespace fs = kelv::fourstate;
 
 // A variable of `width` bits with its record, as elaboration lays them out.
 struct Variable {
+    kelv::PairArena storage;
     kiv_signal signal;
     kiv_var record{};
 
     explicit Variable(uint32_t width)
     {
-        kelv::init_signal(signal, "v", width);
+        kelv::init_signal(signal, "v", width, storage);
         record.value = signal.value;
         record.signal = &signal;
     }

@@ -99,6 +99,7 @@ const std::vector<Row> rows = {
 
 // The records behind the triggers of one case.
 struct Fixture {
+    kelv::PairArena storage;
     kiv_signal signal;
     std::deque<kiv_event> events;
     std::deque<kiv_process> processes;
@@ -150,7 +151,7 @@ TEST(Triggers, AChangeFiresTheArmedAndMatchingInGroupOrder)
         woken.clear();
         kelv::scheduler.reset();
         Fixture f;
-        kelv::init_signal(f.signal, "s", 2);
+        kelv::init_signal(f.signal, "s", 2, f.storage);
         f.signal.value[0] = row.from;
         for (const Trigger& t : row.triggers) f.add(t);
         kelv::update_whole(f.signal, row.to);

@@ -64,7 +64,7 @@ nlohmann::json one_cell(const std::string& type, const nlohmann::json& parameter
 Bench::Bench(const nlohmann::json& netlist) : module_(module_of(netlist))
 {
     kelv::scheduler.reset();
-    for (const kelv::Item& item : module_.items) kelv::init_signal(ports_[item.name], item.name, item.width);
+    for (const kelv::Item& item : module_.items) kelv::init_signal(ports_[item.name], item.name, item.width, storage_);
     plan_ = kelv::netlist::read_netlist(document_of(netlist).root(), module_);
     plan_->build(*this);
     settle();
@@ -123,7 +123,7 @@ kiv_signal& Bench::item_signal(std::string_view item)
 kiv_signal& Bench::add_signal(const std::string& name, uint32_t width)
 {
     kiv_signal& signal = own_.emplace_back();
-    kelv::init_signal(signal, path_ + "." + name, width);
+    kelv::init_signal(signal, path_ + "." + name, width, storage_);
     return signal;
 }
 

@@ -63,6 +63,7 @@ private:
     kelv::ModuleData module_;
     std::unique_ptr<kelv::BodyPlan> plan_;  // what the bench's cells refer to, for its whole life
     std::string path_ = "bench";
+    kelv::PairArena storage_;  // before the signals, which point into it
     std::map<std::string, kiv_signal, std::less<>> ports_;
     std::deque<kiv_signal> own_;
     std::vector<std::unique_ptr<kelv::InstanceBody>> bodies_;

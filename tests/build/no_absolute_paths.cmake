@@ -1,11 +1,13 @@
-# Fails when a design-data file (.didat) below BINARY_DIR holds the absolute
-# path of SOURCE_DIR or BINARY_DIR.
+# Fails when a design-data file (.didat) that the build made, those in
+# DIDAT_DIR, holds the absolute path of SOURCE_DIR or BINARY_DIR. (Only the
+# build's own: the copies that other tests make and remove while this one
+# runs are not read.)
 #
-#   cmake -DSOURCE_DIR=<folder> -DBINARY_DIR=<folder> -P no_absolute_paths.cmake
-cmake_minimum_required(VERSION 3.20)  # the search below follows no link (a Wine prefix links to /)
-file(GLOB_RECURSE files "${BINARY_DIR}/*.didat")
+#   cmake -DSOURCE_DIR=<folder> -DBINARY_DIR=<folder> -DDIDAT_DIR=<folder> -P no_absolute_paths.cmake
+cmake_minimum_required(VERSION 3.20)
+file(GLOB files "${DIDAT_DIR}/*.didat")
 if(NOT files)
-  message(FATAL_ERROR "no design data below ${BINARY_DIR}")
+  message(FATAL_ERROR "no design data in ${DIDAT_DIR}")
 endif()
 foreach(file IN LISTS files)
   file(READ "${file}" content)

@@ -79,6 +79,8 @@ private:
 // alone drives. A write of the value written last is skipped.
 class Output {
 public:
+    // An output that writes nothing; to be assigned one that does.
+    Output() = default;
     Output(const Connection& connection, const InstanceSignals& signals);
 
     // Writes `value` (width() bits); what a changed signal wakes, wakes at
@@ -136,9 +138,9 @@ private:
     kiv_signal* unwatched_ = nullptr;      // the signal of the common case, or null
     kiv_pair* unwatched_value_ = nullptr;  // its value
     const CellSet* readers_ = nullptr;     // its readers
-    Marks* marks_;
+    Marks* marks_ = nullptr;
     std::unique_ptr<Parts> parts_;  // null in the common case
-    uint32_t width_;
+    uint32_t width_ = 0;
 };
 
 }  // namespace kelv::netlist

@@ -55,7 +55,7 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
     word_cells_ = WordCells(plan, signals_);
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
-        if (word_cells_.slot(c) != WordCells::no_slot) {
+        if (word_cells_.holds(c)) {
             cells_.push_back(nullptr);
             continue;
         }
@@ -71,10 +71,7 @@ void Instance::run()
 {
     marks_.run(
         [this](uint32_t index) {
-            if (const uint32_t slot = word_cells_.slot(index); slot != WordCells::no_slot)
-                word_cells_.evaluate(slot);
-            else
-                cells_[index]->evaluate();
+            if (!word_cells_.evaluate(index)) cells_[index]->evaluate();
         },
         [this](uint32_t index) { cells_[index]->evaluate(); });
 }

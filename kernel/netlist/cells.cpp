@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <optional>
 
 #include "bits.h"
 #include "check.h"
@@ -297,10 +298,12 @@ private:
 // (the only port of its memory: when EN, ADDR or DATA changed since its last
 // evaluation, see Marks): it samples EN, ADDR and DATA, and the non-blocking region writes the
 // enabled bits (known 1 in EN) of the addressed word, then marks the read
-// ports. An unknown address or one outside the memory writes nothing.
+// ports if the word changed and they may read it. An unknown address or one
+// outside the memory writes nothing.
 class MemoryWrite final : public Cell, public Work {
 public:
-    MemoryWrite(const CellPlan& plan, const InstanceSignals& signals, MemoryWords& memory, uint32_t read_cell)
+    MemoryWrite(const CellPlan& plan, const InstanceSignals& signals, MemoryWords& memory, uint32_t read_cell,
+                const Connection* read_address)
         : memory_(memory),
           marks_(*signals.marks),
           read_ports_(marks_),
@@ -311,6 +314,8 @@ public:
           data_sample_(memory.pairs)
     {
         if (read_cell != no_cell) read_ports_.add(read_cell, CellSet::Role::evaluate);
+        if (read_address && memory.plan->read_ports == 1 && read_address->width <= 32)
+            read_address_.emplace(*read_address, signals);
     }
 
     void evaluate() override
@@ -340,18 +345,32 @@ public:
         const int64_t index = int64_t{address_sample_.value} - m.offset;
         if (address_sample_.unknown != 0 || index < 0 || index >= m.size) return;
         kiv_pair* word = &memory_.words[static_cast<std::size_t>(index) * memory_.pairs];
+        bool changed = false;
         for (uint32_t k = 0; k < memory_.pairs; ++k) {
             const uint32_t on = enabled_[k];
-            word[k] = {(word[k].value & ~on) | (data_sample_[k].value & on),
-                       (word[k].unknown & ~on) | (data_sample_[k].unknown & on)};
+            const kiv_pair after{(word[k].value & ~on) | (data_sample_[k].value & on),
+                                 (word[k].unknown & ~on) | (data_sample_[k].unknown & on)};
+            changed |= after.value != word[k].value || after.unknown != word[k].unknown;
+            word[k] = after;
         }
-        marks_.mark(read_ports_);
+        if (changed && may_read(index)) marks_.mark(read_ports_);
     }
 
 private:
+    // Whether the read ports may read word `index` now: any word with
+    // several ports, else the one at the port's address (none at an
+    // unknown one, which reads x).
+    bool may_read(int64_t index) const
+    {
+        if (!read_address_) return true;
+        const kiv_pair address = read_address_->word();
+        return address.unknown == 0 && int64_t{address.value} - memory_.plan->offset == index;
+    }
+
     MemoryWords& memory_;
     Marks& marks_;
     CellSet read_ports_;  // the memory's read ports
+    std::optional<Input> read_address_;  // the address of its one read port of at most 32 bits
     Input enable_;
     Input address_;
     Input data_;
@@ -407,7 +426,7 @@ MemoryWords::MemoryWords(const MemoryPlan& memory)
 }
 
 std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals,
-                                MemoryWords* memory, uint32_t read_cell)
+                                MemoryWords* memory, uint32_t read_cell, const Connection* read_address)
 {
     switch (plan.kind) {
     case CellKind::operation: return std::make_unique<Operator>(plan, signals);
@@ -415,7 +434,7 @@ std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& sig
     case CellKind::dff: return std::make_unique<FlipFlop>(plan, signals);
     case CellKind::adff: return std::make_unique<ResetFlipFlop>(plan, signals);
     case CellKind::memory_read: return std::make_unique<MemoryRead>(plan, signals, *memory);
-    case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell);
+    case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell, read_address);
     }
     return nullptr;
 }

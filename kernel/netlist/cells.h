@@ -48,9 +48,10 @@ bool operand_signed(const CellPlan& plan, std::size_t input);
 
 // The run-time cell of `plan`, one that WordCells does not hold. `memory` is the
 // storage of a memory cell; `read_cell` the index of the memory's read ports
-// (or no_cell), which a write port marks after a write.
+// (or no_cell), which a write port marks after a write that they may read,
+// and `read_address` their RD_ADDR (or null).
 std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals,
-                                MemoryWords* memory, uint32_t read_cell);
+                                MemoryWords* memory, uint32_t read_cell, const Connection* read_address);
 
 }  // namespace kelv::netlist
 

@@ -60,8 +60,9 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
             continue;
         }
         const bool memory = cell.kind == CellKind::memory_read || cell.kind == CellKind::memory_write;
-        cells_.push_back(make_cell(cell, signals_, memory ? &memories_[cell.memory] : nullptr,
-                                   memory ? read_cells[cell.memory] : no_cell));
+        const uint32_t read_cell = memory ? read_cells[cell.memory] : no_cell;
+        cells_.push_back(make_cell(cell, signals_, memory ? &memories_[cell.memory] : nullptr, read_cell,
+                                   read_cell == no_cell ? nullptr : &plan.cells[read_cell].inputs[0]));
     }
 
     scheduler.activate(*this);

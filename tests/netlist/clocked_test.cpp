@@ -223,6 +223,33 @@ TEST_F(Memory, WritesNothingAtAFallingEdgeOrWithoutEnable)
     EXPECT_EQ(read("01"), "1010");
 }
 
+TEST_F(Memory, TheReadPortFollowsTheWordItReadsWhicheverWordIsWritten)
+{
+    // Each step holds raddr, then writes wdata at waddr (or only reads).
+    struct Step {
+        const char* raddr;
+        const char* waddr;  // null: no write
+        const char* wdata;
+        const char* rdata;
+    };
+    const Step steps[] = {
+        {"10", "00", "0011", "xxxx"},  // another word
+        {"10", "10", "0110", "0110"},  // the word it reads
+        {"10", "10", "0110", "0110"},  // the same value again
+        {"00", nullptr, nullptr, "0011"},
+        {"x0", "00", "1100", "xxxx"},  // while its address is unknown
+        {"00", nullptr, nullptr, "1100"},
+        {"11", "00", "0101", "xxxx"},  // while its address is outside
+        {"00", nullptr, nullptr, "0101"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string("raddr ") + s.raddr);
+        bench.apply("raddr", s.raddr);
+        if (s.waddr) write("we", s.waddr, s.wdata);
+        EXPECT_EQ(bench.get("rdata"), s.rdata);
+    }
+}
+
 TEST_F(Memory, AnUnknownOrOutsideAddressReadsXAndWritesNothing)
 {
     write("we", "00", "0001");

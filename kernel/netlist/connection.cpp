@@ -58,7 +58,7 @@ void Output::write_parts(const kiv_pair* value)
         if (!p.readers) {
             update(*p.signal, value, p.at, p.offset, p.count);
         } else if (write_bits(p.signal->value, p.offset, value, p.at, p.count)) {
-            marks_->mark(*p.readers);
+            marks_->mark_readers(*p.readers);
         }
     }
 }

@@ -123,7 +123,7 @@ private:
         kiv_pair& now = *unwatched_value_;
         if (now.value == value.value && now.unknown == value.unknown) return;
         now = value;
-        marks_->mark(*readers_);
+        marks_->mark_readers(*readers_);
     }
 
     void write_parts(const kiv_pair* value);

@@ -79,11 +79,21 @@ public:
     // the word an evaluation scans sets the scan back to it.
     void mark(const CellSet& cells)
     {
+        mark_readers(cells);
+        if (cells.first_.index < scan_) scan_ = cells.first_.index;
+    }
+
+    // mark() of the readers of a cell's output by that cell: they follow it
+    // in the plan's order, so they lie at or above the word an evaluation
+    // scans, and a write outside an evaluation finds the next one to scan
+    // from the start.
+    void mark_readers(const CellSet& cells)
+    {
         KELV_ASSERT(cells.marks_ == this);
+        KELV_ASSERT(!running_ || cells.first_.index >= scan_);
         apply(cells.first_);
         if (cells.spread_) [[unlikely]]
             for (const CellSet::Word& w : cells.more_) apply(w);
-        if (cells.first_.index < scan_) scan_ = cells.first_.index;
         if (cells.wakes_ && !running_) scheduler.activate(evaluation_);
     }
 

@@ -321,17 +321,17 @@ public:
     void evaluate() override
     {
         count(Counter::cell_evaluations);
-        const fs::ConstVec enable = enable_.read();
-        bool any = false;
-        for (uint32_t k = 0; k < memory_.pairs; ++k) {
-            enabled_[k] = enable.p[k].value & ~enable.p[k].unknown;
-            any |= enabled_[k] != 0;
-        }
-        if (!any) return;
         KELV_ASSERT(memory_.plan->abits <= 32);  // the reader's limit: the address is one pair
-        address_sample_ = address_.read().p[0];
-        const fs::ConstVec data = data_.read();
-        for (uint32_t k = 0; k < memory_.pairs; ++k) data_sample_[k] = data.p[k];
+        if (memory_.pairs == 1) {
+            // One-pair words: each input read in place.
+            const kiv_pair enable = enable_.word();
+            enabled_[0] = enable.value & ~enable.unknown;
+            if (enabled_[0] == 0) return;
+            address_sample_ = address_.word();
+            data_sample_[0] = data_.word();
+        } else if (!sample_wide()) {
+            return;
+        }
         if (deferred_) return;
         deferred_ = true;
         scheduler.defer(*this);
@@ -357,6 +357,22 @@ public:
     }
 
 private:
+    // The sample of words of several pairs; whether a bit is enabled.
+    bool sample_wide()
+    {
+        const fs::ConstVec enable = enable_.read();
+        bool any = false;
+        for (uint32_t k = 0; k < memory_.pairs; ++k) {
+            enabled_[k] = enable.p[k].value & ~enable.p[k].unknown;
+            any |= enabled_[k] != 0;
+        }
+        if (!any) return false;
+        address_sample_ = address_.read().p[0];
+        const fs::ConstVec data = data_.read();
+        for (uint32_t k = 0; k < memory_.pairs; ++k) data_sample_[k] = data.p[k];
+        return true;
+    }
+
     // Whether the read ports may read word `index` now: any word with
     // several ports, else the one at the port's address (none at an
     // unknown one, which reads x).

@@ -250,6 +250,30 @@ TEST_F(Memory, TheReadPortFollowsTheWordItReadsWhicheverWordIsWritten)
     }
 }
 
+TEST(WideMemory, WritesTheEnabledBitsOfWordsOfSeveralPairs)
+{
+    Bench bench(netlist_test::yosys_module(NETLIST_TEST_DESIGNS "/wide_memory.json", "wide_memory"));
+    const std::string low(32, '0'), ones(8, '1');
+    const auto write = [&](const char* enable, const std::string& data) {
+        bench.set(enable, "1");
+        bench.set("wdata", data);
+        bench.apply("clk", "1");
+        bench.set(enable, "0");
+        bench.apply("clk", "0");
+    };
+    bench.set("we", "0");
+    bench.set("we_top", "0");
+    bench.set("waddr", "1");
+    bench.apply("raddr", "1");
+    bench.apply("clk", "0");
+    write("we", "10100101" + low);
+    EXPECT_EQ(bench.get("rdata"), "10100101" + low);
+    write("we_top", ones + std::string(32, '1'));
+    EXPECT_EQ(bench.get("rdata"), ones + low) << "the top byte only";
+    bench.apply("raddr", "0");
+    EXPECT_EQ(bench.get("rdata"), std::string(40, 'x'));
+}
+
 TEST_F(Memory, AnUnknownOrOutsideAddressReadsXAndWritesNothing)
 {
     write("we", "00", "0001");

@@ -123,7 +123,7 @@ private:
         kiv_pair& now = *unwatched_value_;
         if (now.value == value.value && now.unknown == value.unknown) return;
         now = value;
-        marks_->mark_readers(*readers_);
+        readers_->mark_readers();
     }
 
     void write_parts(const kiv_pair* value);
@@ -138,7 +138,6 @@ private:
     kiv_signal* unwatched_ = nullptr;      // the signal of the common case, or null
     kiv_pair* unwatched_value_ = nullptr;  // its value
     const CellSet* readers_ = nullptr;     // its readers
-    Marks* marks_ = nullptr;
     std::unique_ptr<Parts> parts_;  // null in the common case
     uint32_t width_ = 0;
 };

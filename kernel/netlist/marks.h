@@ -39,6 +39,10 @@ public:
 
     bool empty() const { return first_.index == none; }
 
+    // Marks the cells as a write of the signal by the cell that drives it
+    // does (Marks::mark_readers).
+    void mark_readers() const;
+
 private:
     friend class Marks;
     static constexpr uint32_t none = ~0u;
@@ -156,6 +160,8 @@ private:
     std::size_t scan_ = 0;  // the word an evaluation scans; a mark below it sets it back
     bool running_ = false;
 };
+
+inline void CellSet::mark_readers() const { marks_->mark_readers(*this); }
 
 }  // namespace kelv::netlist
 

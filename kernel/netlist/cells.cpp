@@ -212,6 +212,32 @@ private:
     bool deferred_ = false;
 };
 
+// A $dff that samples through the one-pair $mux that drives its D: Q takes
+// the multiplexer of S, A and B as they are at its edge.
+class MuxFlipFlop final : public FlipFlop {
+public:
+    MuxFlipFlop(const CellPlan& plan, const CellPlan& mux, const InstanceSignals& signals)
+        : FlipFlop(plan, signals),
+          when_false_(mux.inputs[0], signals),
+          when_true_(mux.inputs[1], signals),
+          select_(mux.inputs[2], signals)
+    {
+        KELV_ASSERT(next_.size() == 1);
+    }
+
+    void evaluate() override
+    {
+        count(Counter::cell_evaluations);
+        next_[0] = fs::mux_pair(select_.word(), when_true_.word(), when_false_.word());
+        update_q();
+    }
+
+private:
+    Input when_false_;  // A
+    Input when_true_;   // B
+    Input select_;
+};
+
 // $adff, evaluated like a $dff at an active edge of its clock or of its
 // reset: while ARST is a known active level, Q takes the reset value, else
 // D, in the non-blocking region. A change of ARST counts as a change of what
@@ -453,6 +479,12 @@ std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& sig
     case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell, read_address);
     }
     return nullptr;
+}
+
+std::unique_ptr<Cell> make_mux_flip_flop(const CellPlan& flip_flop, const CellPlan& mux,
+                                         const InstanceSignals& signals)
+{
+    return std::make_unique<MuxFlipFlop>(flip_flop, mux, signals);
 }
 
 }  // namespace kelv::netlist

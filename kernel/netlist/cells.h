@@ -53,6 +53,13 @@ bool operand_signed(const CellPlan& plan, std::size_t input);
 std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals,
                                 MemoryWords* memory, uint32_t read_cell, const Connection* read_address);
 
+// The run-time cell of $dff `flip_flop` whose D is the output of `mux`, a
+// one-pair $mux that only it reads: it samples the multiplexer's inputs at
+// its edge and takes what the multiplexer gives for them, which is then not
+// evaluated (Instance).
+std::unique_ptr<Cell> make_mux_flip_flop(const CellPlan& flip_flop, const CellPlan& mux,
+                                         const InstanceSignals& signals);
+
 }  // namespace kelv::netlist
 
 #endif  // KELV_NETLIST_CELLS_H

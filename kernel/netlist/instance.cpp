@@ -1,6 +1,52 @@
 #include "netlist/instance.h"
 
+#include <algorithm>
+
 namespace kelv::netlist {
+
+namespace {
+
+// Per cell of `plan`: for a $dff whose D is the whole output of a one-pair
+// $mux that nothing else reads, that multiplexer (the flip-flop samples
+// through it, see make_mux_flip_flop); no_cell for any other.
+std::vector<uint32_t> data_muxes(const Plan& plan)
+{
+    const std::size_t count = plan.cells.size();
+    std::vector<uint32_t> readers(plan.signals.size(), 0);  // cells that read each signal
+    std::vector<uint32_t> driver(plan.signals.size(), no_cell);  // the cell whose whole output it is
+    for (uint32_t c = 0; c < count; ++c) {
+        const CellPlan& cell = plan.cells[c];
+        std::vector<uint32_t> read;
+        for (const Connection& input : cell.inputs)
+            for (const Segment& s : input.segments)
+                if (std::find(read.begin(), read.end(), s.signal) == read.end()) read.push_back(s.signal);
+        for (uint32_t s : read) ++readers[s];
+        if (cell.output.form == Form::whole) driver[cell.output.segments[0].signal] = c;
+    }
+    std::vector<uint32_t> muxes(count, no_cell);
+    for (uint32_t c = 0; c < count; ++c) {
+        const CellPlan& cell = plan.cells[c];
+        if (cell.kind != CellKind::dff || cell.inputs[1].form != Form::whole) continue;
+        const uint32_t d = cell.inputs[1].segments[0].signal;
+        if (plan.signals[d].shared || readers[d] != 1 || driver[d] == no_cell) continue;
+        const CellPlan& mux = plan.cells[driver[d]];
+        if (mux.kind == CellKind::operation && mux.operation == Operation::mux && WordCells::fits(mux))
+            muxes[c] = driver[d];
+    }
+    return muxes;
+}
+
+// Whether data input `input` of the multiplexer that flip-flop `flip_flop`
+// samples through is the flip-flop's own Q: what it holds.
+bool holds_q(const CellPlan& mux, std::size_t input, const CellPlan& flip_flop)
+{
+    const Connection& in = mux.inputs[input];
+    const Connection& q = flip_flop.output;
+    return input < 2 && in.form == Form::whole && q.form == Form::whole &&
+           in.segments[0].signal == q.segments[0].signal;
+}
+
+}  // namespace
 
 Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
 {
@@ -18,8 +64,22 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
     const std::size_t n = plan.signals.size();
     const uint32_t count = static_cast<uint32_t>(plan.cells.size());
     std::vector<CellSet> on_change(n, CellSet(marks_)), on_posedge(on_change), on_negedge(on_change);
+    // A flip-flop that samples through its D multiplexer samples the
+    // multiplexer's inputs but its own Q: with the select and the other
+    // input as they were, the multiplexer gives the Q it took again. The
+    // multiplexer is evaluated at the start only.
+    const std::vector<uint32_t> data_mux = data_muxes(plan);
+    std::vector<uint32_t> sampled_by(count, no_cell);
+    for (uint32_t c = 0; c < count; ++c)
+        if (data_mux[c] != no_cell) sampled_by[data_mux[c]] = c;
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
+        if (const uint32_t f = sampled_by[c]; f != no_cell) {
+            for (std::size_t i = 0; i < cell.inputs.size(); ++i)
+                if (!holds_q(cell, i, plan.cells[f]))
+                    for (const Segment& s : cell.inputs[i].segments) on_change[s.signal].add(f, CellSet::Role::changed);
+            continue;
+        }
         const bool clocked = is_clocked(cell.kind);
         for (std::size_t i = 0; i < cell.inputs.size(); ++i) {
             const bool edge = clocked && i < edge_inputs(cell.kind);
@@ -60,6 +120,10 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
             continue;
         }
         const bool memory = cell.kind == CellKind::memory_read || cell.kind == CellKind::memory_write;
+        if (data_mux[c] != no_cell) {
+            cells_.push_back(make_mux_flip_flop(cell, plan.cells[data_mux[c]], signals_));
+            continue;
+        }
         const uint32_t read_cell = memory ? read_cells[cell.memory] : no_cell;
         cells_.push_back(make_cell(cell, signals_, memory ? &memories_[cell.memory] : nullptr, read_cell,
                                    read_cell == no_cell ? nullptr : &plan.cells[read_cell].inputs[0]));

@@ -67,6 +67,39 @@ TEST(FlipFlop, EveryFlipFlopSamplesBeforeAnyOutputChanges)
     }
 }
 
+TEST(FlipFlop, SamplesThroughItsEnableMultiplexer)
+{
+    // Each step sets en and d, then a rising edge. The multiplexer of Q
+    // and d gives, for an x or z enable, the bits of d equal to Q's and x
+    // for the others.
+    struct Step {
+        const char* en;
+        const char* d;
+        const char* q;
+    };
+    const Step steps[] = {
+        {"1", "0011", "0011"},
+        {"0", "0101", "0011"},  // d changes while unselected
+        {"1", "0101", "0101"},  // then only the enable changes
+        {"x", "0101", "0101"},
+        {"x", "0110", "01xx"},
+        {"x", "0110", "01xx"},  // the same again
+        {"z", "0110", "01xx"},
+        {"0", "1111", "01xx"},
+        {"1", "1000", "1000"},
+    };
+    Bench bench(netlist_test::yosys_module(NETLIST_TEST_DESIGNS "/enable_register.json", "enable_register"));
+    bench.apply("clk", "0");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string("en ") + s.en + ", d " + s.d);
+        bench.set("en", s.en);
+        bench.apply("d", s.d);
+        bench.apply("clk", "1");
+        EXPECT_EQ(bench.get("q"), s.q);
+        bench.apply("clk", "0");
+    }
+}
+
 TEST(FlipFlop, ResetAndEnableOfASynthesizedCounter)
 {
     Bench bench(netlist_test::yosys_module(NETLIST_TEST_DESIGNS "/counter.json", "counter"));

@@ -212,30 +212,60 @@ private:
     bool deferred_ = false;
 };
 
-// A $dff that samples through the one-pair $mux that drives its D: Q takes
-// the multiplexer of S, A and B as they are at its edge.
+// A $dff that samples through the tree of one-pair $mux cells that drives
+// its D: Q takes what the multiplexers give for S, A and B as they are at
+// its edge, each reading the input it selects (both for an x select).
 class MuxFlipFlop final : public FlipFlop {
 public:
-    MuxFlipFlop(const CellPlan& plan, const CellPlan& mux, const InstanceSignals& signals)
-        : FlipFlop(plan, signals),
-          when_false_(mux.inputs[0], signals),
-          when_true_(mux.inputs[1], signals),
-          select_(mux.inputs[2], signals)
+    MuxFlipFlop(const CellPlan& plan, const std::vector<const CellPlan*>& tree, const InstanceSignals& signals)
+        : FlipFlop(plan, signals)
     {
-        KELV_ASSERT(next_.size() == 1);
+        KELV_ASSERT(next_.size() == 1 && !tree.empty());
+        for (const CellPlan* mux : tree) {
+            Node node{static_cast<uint32_t>(selects_.size()), {}};
+            selects_.emplace_back(mux->inputs[2], signals);
+            for (std::size_t i = 0; i < 2; ++i) {
+                const uint32_t child = mux_in_tree(tree, mux->inputs[i]);
+                node.inputs[i] = child != no_cell ? Branch{true, child} : Branch{false, static_cast<uint32_t>(leaves_.size())};
+                if (child == no_cell) leaves_.emplace_back(mux->inputs[i], signals);
+            }
+            nodes_.push_back(node);
+        }
     }
 
     void evaluate() override
     {
         count(Counter::cell_evaluations);
-        next_[0] = fs::mux_pair(select_.word(), when_true_.word(), when_false_.word());
+        next_[0] = value(0);
         update_q();
     }
 
 private:
-    Input when_false_;  // A
-    Input when_true_;   // B
-    Input select_;
+    // A data input of a multiplexer: another node, or a leaf input.
+    struct Branch {
+        bool node;
+        uint32_t index;  // in nodes_ or leaves_
+    };
+
+    struct Node {
+        uint32_t select;  // in selects_
+        Branch inputs[2];  // A, B
+    };
+
+    kiv_pair value(Branch branch) const { return branch.node ? value(branch.index) : leaves_[branch.index].word(); }
+
+    // What multiplexer `node` gives: as pair_operation() does for a $mux.
+    kiv_pair value(uint32_t node) const
+    {
+        const Node& n = nodes_[node];
+        const kiv_pair select = selects_[n.select].word();
+        if (select.unknown == 0) return value(n.inputs[select.value]);
+        return fs::mux_pair(select, value(n.inputs[1]), value(n.inputs[0]));
+    }
+
+    std::vector<Node> nodes_;  // the tree's multiplexers, the one that drives D first
+    std::vector<Input> selects_;
+    std::vector<Input> leaves_;
 };
 
 // $adff, evaluated like a $dff at an active edge of its clock or of its
@@ -481,10 +511,18 @@ std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& sig
     return nullptr;
 }
 
-std::unique_ptr<Cell> make_mux_flip_flop(const CellPlan& flip_flop, const CellPlan& mux,
+uint32_t mux_in_tree(const std::vector<const CellPlan*>& tree, const Connection& input)
+{
+    if (input.form != Form::whole) return no_cell;
+    for (uint32_t k = 0; k < tree.size(); ++k)
+        if (tree[k]->output.segments[0].signal == input.segments[0].signal) return k;
+    return no_cell;
+}
+
+std::unique_ptr<Cell> make_mux_flip_flop(const CellPlan& flip_flop, const std::vector<const CellPlan*>& tree,
                                          const InstanceSignals& signals)
 {
-    return std::make_unique<MuxFlipFlop>(flip_flop, mux, signals);
+    return std::make_unique<MuxFlipFlop>(flip_flop, tree, signals);
 }
 
 }  // namespace kelv::netlist

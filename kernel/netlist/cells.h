@@ -53,11 +53,16 @@ bool operand_signed(const CellPlan& plan, std::size_t input);
 std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals,
                                 MemoryWords* memory, uint32_t read_cell, const Connection* read_address);
 
-// The run-time cell of $dff `flip_flop` whose D is the output of `mux`, a
-// one-pair $mux that only it reads: it samples the multiplexer's inputs at
-// its edge and takes what the multiplexer gives for them, which is then not
-// evaluated (Instance).
-std::unique_ptr<Cell> make_mux_flip_flop(const CellPlan& flip_flop, const CellPlan& mux,
+// The index in `tree` of the multiplexer whose whole output `input` is, or
+// no_cell.
+uint32_t mux_in_tree(const std::vector<const CellPlan*>& tree, const Connection& input);
+
+// The run-time cell of $dff `flip_flop` whose D is the output of a tree of
+// one-pair $mux cells that only it reads: `tree`, the one that drives D
+// first, each other one the whole of a data input of one before it. At its
+// edge it samples the inputs of the tree and takes what the multiplexers
+// give for them; the multiplexers are then not evaluated (Instance).
+std::unique_ptr<Cell> make_mux_flip_flop(const CellPlan& flip_flop, const std::vector<const CellPlan*>& tree,
                                          const InstanceSignals& signals);
 
 }  // namespace kelv::netlist

@@ -7,9 +7,11 @@ namespace kelv::netlist {
 namespace {
 
 // Per cell of `plan`: for a $dff whose D is the whole output of a one-pair
-// $mux that nothing else reads, that multiplexer (the flip-flop samples
-// through it, see make_mux_flip_flop); no_cell for any other.
-std::vector<uint32_t> data_muxes(const Plan& plan)
+// $mux that nothing else reads, the tree of such multiplexers it samples
+// through (see make_mux_flip_flop): that one first, then each whose whole
+// output is a data input of one before it and that nothing else reads.
+// Empty for any other cell.
+std::vector<std::vector<uint32_t>> data_muxes(const Plan& plan)
 {
     const std::size_t count = plan.cells.size();
     std::vector<uint32_t> readers(plan.signals.size(), 0);  // cells that read each signal
@@ -23,20 +25,39 @@ std::vector<uint32_t> data_muxes(const Plan& plan)
         for (uint32_t s : read) ++readers[s];
         if (cell.output.form == Form::whole) driver[cell.output.segments[0].signal] = c;
     }
-    std::vector<uint32_t> muxes(count, no_cell);
+    // The multiplexer whose whole output `input` is, if nothing else reads it.
+    const auto mux_of = [&](const Connection& input) {
+        if (input.form != Form::whole) return no_cell;
+        const uint32_t s = input.segments[0].signal;
+        if (plan.signals[s].shared || readers[s] != 1 || driver[s] == no_cell) return no_cell;
+        const CellPlan& mux = plan.cells[driver[s]];
+        const bool one_pair_mux =
+            mux.kind == CellKind::operation && mux.operation == Operation::mux && WordCells::fits(mux);
+        return one_pair_mux ? driver[s] : no_cell;
+    };
+    std::vector<std::vector<uint32_t>> trees(count);
     for (uint32_t c = 0; c < count; ++c) {
-        const CellPlan& cell = plan.cells[c];
-        if (cell.kind != CellKind::dff || cell.inputs[1].form != Form::whole) continue;
-        const uint32_t d = cell.inputs[1].segments[0].signal;
-        if (plan.signals[d].shared || readers[d] != 1 || driver[d] == no_cell) continue;
-        const CellPlan& mux = plan.cells[driver[d]];
-        if (mux.kind == CellKind::operation && mux.operation == Operation::mux && WordCells::fits(mux))
-            muxes[c] = driver[d];
+        if (plan.cells[c].kind != CellKind::dff) continue;
+        const uint32_t root = mux_of(plan.cells[c].inputs[1]);
+        if (root == no_cell) continue;
+        std::vector<uint32_t>& tree = trees[c];
+        tree.push_back(root);
+        for (std::size_t k = 0; k < tree.size(); ++k)
+            for (std::size_t i = 0; i < 2; ++i)
+                if (const uint32_t m = mux_of(plan.cells[tree[k]].inputs[i]); m != no_cell) tree.push_back(m);
     }
-    return muxes;
+    return trees;
 }
 
-// Whether data input `input` of the multiplexer that flip-flop `flip_flop`
+// The cells of `plan` at `indices`.
+std::vector<const CellPlan*> cells_of(const Plan& plan, const std::vector<uint32_t>& indices)
+{
+    std::vector<const CellPlan*> cells;
+    for (uint32_t c : indices) cells.push_back(&plan.cells[c]);
+    return cells;
+}
+
+// Whether data input `input` of a multiplexer that flip-flop `flip_flop`
 // samples through is the flip-flop's own Q: what it holds.
 bool holds_q(const CellPlan& mux, std::size_t input, const CellPlan& flip_flop)
 {
@@ -68,16 +89,19 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
     // multiplexer's inputs but its own Q: with the select and the other
     // input as they were, the multiplexer gives the Q it took again. The
     // multiplexer is evaluated at the start only.
-    const std::vector<uint32_t> data_mux = data_muxes(plan);
+    const std::vector<std::vector<uint32_t>> data_muxes_of = data_muxes(plan);
     std::vector<uint32_t> sampled_by(count, no_cell);
     for (uint32_t c = 0; c < count; ++c)
-        if (data_mux[c] != no_cell) sampled_by[data_mux[c]] = c;
+        for (uint32_t m : data_muxes_of[c]) sampled_by[m] = c;
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
         if (const uint32_t f = sampled_by[c]; f != no_cell) {
-            for (std::size_t i = 0; i < cell.inputs.size(); ++i)
-                if (!holds_q(cell, i, plan.cells[f]))
-                    for (const Segment& s : cell.inputs[i].segments) on_change[s.signal].add(f, CellSet::Role::changed);
+            const std::vector<const CellPlan*> tree = cells_of(plan, data_muxes_of[f]);
+            for (std::size_t i = 0; i < cell.inputs.size(); ++i) {
+                const Connection& in = cell.inputs[i];
+                if (mux_in_tree(tree, in) != no_cell || holds_q(cell, i, plan.cells[f])) continue;
+                for (const Segment& s : in.segments) on_change[s.signal].add(f, CellSet::Role::changed);
+            }
             continue;
         }
         const bool clocked = is_clocked(cell.kind);
@@ -120,8 +144,8 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
             continue;
         }
         const bool memory = cell.kind == CellKind::memory_read || cell.kind == CellKind::memory_write;
-        if (data_mux[c] != no_cell) {
-            cells_.push_back(make_mux_flip_flop(cell, plan.cells[data_mux[c]], signals_));
+        if (!data_muxes_of[c].empty()) {
+            cells_.push_back(make_mux_flip_flop(cell, cells_of(plan, data_muxes_of[c]), signals_));
             continue;
         }
         const uint32_t read_cell = memory ? read_cells[cell.memory] : no_cell;

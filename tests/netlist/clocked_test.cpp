@@ -67,35 +67,40 @@ TEST(FlipFlop, EveryFlipFlopSamplesBeforeAnyOutputChanges)
     }
 }
 
-TEST(FlipFlop, SamplesThroughItsEnableMultiplexer)
+TEST(FlipFlop, SamplesThroughItsEnableAndResetMultiplexers)
 {
-    // Each step sets en and d, then a rising edge. The multiplexer of Q
-    // and d gives, for an x or z enable, the bits of d equal to Q's and x
-    // for the others.
+    // Each step sets rst_n, en and d, then a rising edge. A multiplexer
+    // with an x or z select gives the bits its inputs agree on and x for
+    // the others: q_reset then mixes 0 with what the enable gives.
     struct Step {
+        const char* rst_n;
         const char* en;
         const char* d;
         const char* q;
+        const char* q_reset;
     };
     const Step steps[] = {
-        {"1", "0011", "0011"},
-        {"0", "0101", "0011"},  // d changes while unselected
-        {"1", "0101", "0101"},  // then only the enable changes
-        {"x", "0101", "0101"},
-        {"x", "0110", "01xx"},
-        {"x", "0110", "01xx"},  // the same again
-        {"z", "0110", "01xx"},
-        {"0", "1111", "01xx"},
-        {"1", "1000", "1000"},
+        {"0", "1", "0011", "0011", "0000"},
+        {"1", "0", "0101", "0011", "0000"},  // d changes while unselected
+        {"1", "1", "0101", "0101", "0101"},  // then only the enable changes
+        {"1", "x", "0101", "0101", "0101"},
+        {"1", "x", "0110", "01xx", "01xx"},
+        {"1", "x", "0110", "01xx", "01xx"},  // the same again
+        {"1", "z", "0110", "01xx", "01xx"},
+        {"x", "0", "1111", "01xx", "0xxx"},
+        {"1", "1", "1000", "1000", "1000"},
+        {"0", "0", "1000", "1000", "0000"},
     };
     Bench bench(netlist_test::yosys_module(NETLIST_TEST_DESIGNS "/enable_register.json", "enable_register"));
     bench.apply("clk", "0");
     for (const Step& s : steps) {
-        SCOPED_TRACE(std::string("en ") + s.en + ", d " + s.d);
+        SCOPED_TRACE(std::string("rst_n ") + s.rst_n + ", en " + s.en + ", d " + s.d);
+        bench.set("rst_n", s.rst_n);
         bench.set("en", s.en);
         bench.apply("d", s.d);
         bench.apply("clk", "1");
         EXPECT_EQ(bench.get("q"), s.q);
+        EXPECT_EQ(bench.get("q_reset"), s.q_reset);
         bench.apply("clk", "0");
     }
 }

@@ -196,6 +196,9 @@ protected:
         }
     }
 
+    // Whether the update of Q is queued.
+    bool queued() const { return deferred_; }
+
     // Queues the update of Q to `next_`, unless Q holds it or it is queued.
     void update_q()
     {
@@ -226,8 +229,9 @@ public:
             selects_.emplace_back(mux->inputs[2], signals);
             for (std::size_t i = 0; i < 2; ++i) {
                 const uint32_t child = mux_in_tree(tree, mux->inputs[i]);
-                node.inputs[i] = child != no_cell ? Branch{true, child} : Branch{false, static_cast<uint32_t>(leaves_.size())};
-                if (child == no_cell) leaves_.emplace_back(mux->inputs[i], signals);
+                const Kind kind = child != no_cell ? Kind::node : holds_q(*mux, i, plan) ? Kind::q : Kind::leaf;
+                node.inputs[i] = {kind, kind == Kind::node ? child : static_cast<uint32_t>(leaves_.size())};
+                if (kind != Kind::node) leaves_.emplace_back(mux->inputs[i], signals);
             }
             nodes_.push_back(node);
         }
@@ -236,15 +240,34 @@ public:
     void evaluate() override
     {
         count(Counter::cell_evaluations);
-        next_[0] = value(0);
+        // Known selects lead to one input; Q, while no update is queued,
+        // needs none.
+        Branch branch{Kind::node, 0};
+        while (branch.kind == Kind::node) {
+            const Node& n = nodes_[branch.index];
+            const kiv_pair select = selects_[n.select].word();
+            if (select.unknown != 0) {
+                next_[0] = value(branch.index);
+                return update_q();
+            }
+            branch = n.inputs[select.value];
+        }
+        if (branch.kind == Kind::q && !queued()) return;
+        next_[0] = leaves_[branch.index].word();
         update_q();
     }
 
 private:
-    // A data input of a multiplexer: another node, or a leaf input.
+    enum class Kind : uint8_t {
+        node,  // another multiplexer of the tree
+        leaf,  // an input
+        q,     // an input that is the flip-flop's Q
+    };
+
+    // A data input of a multiplexer.
     struct Branch {
-        bool node;
-        uint32_t index;  // in nodes_ or leaves_
+        Kind kind;
+        uint32_t index;  // in nodes_, or leaves_
     };
 
     struct Node {
@@ -252,7 +275,10 @@ private:
         Branch inputs[2];  // A, B
     };
 
-    kiv_pair value(Branch branch) const { return branch.node ? value(branch.index) : leaves_[branch.index].word(); }
+    kiv_pair value(Branch branch) const
+    {
+        return branch.kind == Kind::node ? value(branch.index) : leaves_[branch.index].word();
+    }
 
     // What multiplexer `node` gives: as pair_operation() does for a $mux.
     kiv_pair value(uint32_t node) const
@@ -509,6 +535,14 @@ std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& sig
     case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell, read_address);
     }
     return nullptr;
+}
+
+bool holds_q(const CellPlan& mux, std::size_t input, const CellPlan& flip_flop)
+{
+    const Connection& in = mux.inputs[input];
+    const Connection& q = flip_flop.output;
+    return input < 2 && in.form == Form::whole && q.form == Form::whole &&
+           in.segments[0].signal == q.segments[0].signal;
 }
 
 uint32_t mux_in_tree(const std::vector<const CellPlan*>& tree, const Connection& input)

@@ -53,6 +53,10 @@ bool operand_signed(const CellPlan& plan, std::size_t input);
 std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals,
                                 MemoryWords* memory, uint32_t read_cell, const Connection* read_address);
 
+// Whether data input `input` of a multiplexer that flip-flop `flip_flop`
+// samples through is the flip-flop's own Q: what it holds.
+bool holds_q(const CellPlan& mux, std::size_t input, const CellPlan& flip_flop);
+
 // The index in `tree` of the multiplexer whose whole output `input` is, or
 // no_cell.
 uint32_t mux_in_tree(const std::vector<const CellPlan*>& tree, const Connection& input);

@@ -57,16 +57,6 @@ std::vector<const CellPlan*> cells_of(const Plan& plan, const std::vector<uint32
     return cells;
 }
 
-// Whether data input `input` of a multiplexer that flip-flop `flip_flop`
-// samples through is the flip-flop's own Q: what it holds.
-bool holds_q(const CellPlan& mux, std::size_t input, const CellPlan& flip_flop)
-{
-    const Connection& in = mux.inputs[input];
-    const Connection& q = flip_flop.output;
-    return input < 2 && in.form == Form::whole && q.form == Form::whole &&
-           in.segments[0].signal == q.segments[0].signal;
-}
-
 }  // namespace
 
 Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)

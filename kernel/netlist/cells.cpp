@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <optional>
 
 #include "bits.h"
 #include "check.h"
@@ -195,6 +196,9 @@ protected:
         }
     }
 
+    // Whether the update of Q is queued.
+    bool queued() const { return deferred_; }
+
     // Queues the update of Q to `next_`, unless Q holds it or it is queued.
     void update_q()
     {
@@ -209,6 +213,85 @@ private:
     Input data_;
     Output q_;
     bool deferred_ = false;
+};
+
+// A $dff that samples through the tree of one-pair $mux cells that drives
+// its D: Q takes what the multiplexers give for S, A and B as they are at
+// its edge, each reading the input it selects (both for an x select).
+class MuxFlipFlop final : public FlipFlop {
+public:
+    MuxFlipFlop(const CellPlan& plan, const std::vector<const CellPlan*>& tree, const InstanceSignals& signals)
+        : FlipFlop(plan, signals)
+    {
+        KELV_ASSERT(next_.size() == 1 && !tree.empty());
+        for (const CellPlan* mux : tree) {
+            Node node{static_cast<uint32_t>(selects_.size()), {}};
+            selects_.emplace_back(mux->inputs[2], signals);
+            for (std::size_t i = 0; i < 2; ++i) {
+                const uint32_t child = mux_in_tree(tree, mux->inputs[i]);
+                const Kind kind = child != no_cell ? Kind::node : holds_q(*mux, i, plan) ? Kind::q : Kind::leaf;
+                node.inputs[i] = {kind, kind == Kind::node ? child : static_cast<uint32_t>(leaves_.size())};
+                if (kind != Kind::node) leaves_.emplace_back(mux->inputs[i], signals);
+            }
+            nodes_.push_back(node);
+        }
+    }
+
+    void evaluate() override
+    {
+        count(Counter::cell_evaluations);
+        // Known selects lead to one input; Q, while no update is queued,
+        // needs none.
+        Branch branch{Kind::node, 0};
+        while (branch.kind == Kind::node) {
+            const Node& n = nodes_[branch.index];
+            const kiv_pair select = selects_[n.select].word();
+            if (select.unknown != 0) {
+                next_[0] = value(branch.index);
+                return update_q();
+            }
+            branch = n.inputs[select.value];
+        }
+        if (branch.kind == Kind::q && !queued()) return;
+        next_[0] = leaves_[branch.index].word();
+        update_q();
+    }
+
+private:
+    enum class Kind : uint8_t {
+        node,  // another multiplexer of the tree
+        leaf,  // an input
+        q,     // an input that is the flip-flop's Q
+    };
+
+    // A data input of a multiplexer.
+    struct Branch {
+        Kind kind;
+        uint32_t index;  // in nodes_, or leaves_
+    };
+
+    struct Node {
+        uint32_t select;  // in selects_
+        Branch inputs[2];  // A, B
+    };
+
+    kiv_pair value(Branch branch) const
+    {
+        return branch.kind == Kind::node ? value(branch.index) : leaves_[branch.index].word();
+    }
+
+    // What multiplexer `node` gives: as pair_operation() does for a $mux.
+    kiv_pair value(uint32_t node) const
+    {
+        const Node& n = nodes_[node];
+        const kiv_pair select = selects_[n.select].word();
+        if (select.unknown == 0) return value(n.inputs[select.value]);
+        return fs::mux_pair(select, value(n.inputs[1]), value(n.inputs[0]));
+    }
+
+    std::vector<Node> nodes_;  // the tree's multiplexers, the one that drives D first
+    std::vector<Input> selects_;
+    std::vector<Input> leaves_;
 };
 
 // $adff, evaluated like a $dff at an active edge of its clock or of its
@@ -297,10 +380,12 @@ private:
 // (the only port of its memory: when EN, ADDR or DATA changed since its last
 // evaluation, see Marks): it samples EN, ADDR and DATA, and the non-blocking region writes the
 // enabled bits (known 1 in EN) of the addressed word, then marks the read
-// ports. An unknown address or one outside the memory writes nothing.
+// ports if the word changed and they may read it. An unknown address or one
+// outside the memory writes nothing.
 class MemoryWrite final : public Cell, public Work {
 public:
-    MemoryWrite(const CellPlan& plan, const InstanceSignals& signals, MemoryWords& memory, uint32_t read_cell)
+    MemoryWrite(const CellPlan& plan, const InstanceSignals& signals, MemoryWords& memory, uint32_t read_cell,
+                const Connection* read_address)
         : memory_(memory),
           marks_(*signals.marks),
           read_ports_(marks_),
@@ -311,22 +396,24 @@ public:
           data_sample_(memory.pairs)
     {
         if (read_cell != no_cell) read_ports_.add(read_cell, CellSet::Role::evaluate);
+        if (read_address && memory.plan->read_ports == 1 && read_address->width <= 32)
+            read_address_.emplace(*read_address, signals);
     }
 
     void evaluate() override
     {
         count(Counter::cell_evaluations);
-        const fs::ConstVec enable = enable_.read();
-        bool any = false;
-        for (uint32_t k = 0; k < memory_.pairs; ++k) {
-            enabled_[k] = enable.p[k].value & ~enable.p[k].unknown;
-            any |= enabled_[k] != 0;
-        }
-        if (!any) return;
         KELV_ASSERT(memory_.plan->abits <= 32);  // the reader's limit: the address is one pair
-        address_sample_ = address_.read().p[0];
-        const fs::ConstVec data = data_.read();
-        for (uint32_t k = 0; k < memory_.pairs; ++k) data_sample_[k] = data.p[k];
+        if (memory_.pairs == 1) {
+            // One-pair words: each input read in place.
+            const kiv_pair enable = enable_.word();
+            enabled_[0] = enable.value & ~enable.unknown;
+            if (enabled_[0] == 0) return;
+            address_sample_ = address_.word();
+            data_sample_[0] = data_.word();
+        } else if (!sample_wide()) {
+            return;
+        }
         if (deferred_) return;
         deferred_ = true;
         scheduler.defer(*this);
@@ -340,18 +427,48 @@ public:
         const int64_t index = int64_t{address_sample_.value} - m.offset;
         if (address_sample_.unknown != 0 || index < 0 || index >= m.size) return;
         kiv_pair* word = &memory_.words[static_cast<std::size_t>(index) * memory_.pairs];
+        bool changed = false;
         for (uint32_t k = 0; k < memory_.pairs; ++k) {
             const uint32_t on = enabled_[k];
-            word[k] = {(word[k].value & ~on) | (data_sample_[k].value & on),
-                       (word[k].unknown & ~on) | (data_sample_[k].unknown & on)};
+            const kiv_pair after{(word[k].value & ~on) | (data_sample_[k].value & on),
+                                 (word[k].unknown & ~on) | (data_sample_[k].unknown & on)};
+            changed |= after.value != word[k].value || after.unknown != word[k].unknown;
+            word[k] = after;
         }
-        marks_.mark(read_ports_);
+        if (changed && may_read(index)) marks_.mark(read_ports_);
     }
 
 private:
+    // The sample of words of several pairs; whether a bit is enabled.
+    bool sample_wide()
+    {
+        const fs::ConstVec enable = enable_.read();
+        bool any = false;
+        for (uint32_t k = 0; k < memory_.pairs; ++k) {
+            enabled_[k] = enable.p[k].value & ~enable.p[k].unknown;
+            any |= enabled_[k] != 0;
+        }
+        if (!any) return false;
+        address_sample_ = address_.read().p[0];
+        const fs::ConstVec data = data_.read();
+        for (uint32_t k = 0; k < memory_.pairs; ++k) data_sample_[k] = data.p[k];
+        return true;
+    }
+
+    // Whether the read ports may read word `index` now: any word with
+    // several ports, else the one at the port's address (none at an
+    // unknown one, which reads x).
+    bool may_read(int64_t index) const
+    {
+        if (!read_address_) return true;
+        const kiv_pair address = read_address_->word();
+        return address.unknown == 0 && int64_t{address.value} - memory_.plan->offset == index;
+    }
+
     MemoryWords& memory_;
     Marks& marks_;
     CellSet read_ports_;  // the memory's read ports
+    std::optional<Input> read_address_;  // the address of its one read port of at most 32 bits
     Input enable_;
     Input address_;
     Input data_;
@@ -407,7 +524,7 @@ MemoryWords::MemoryWords(const MemoryPlan& memory)
 }
 
 std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals,
-                                MemoryWords* memory, uint32_t read_cell)
+                                MemoryWords* memory, uint32_t read_cell, const Connection* read_address)
 {
     switch (plan.kind) {
     case CellKind::operation: return std::make_unique<Operator>(plan, signals);
@@ -415,9 +532,31 @@ std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& sig
     case CellKind::dff: return std::make_unique<FlipFlop>(plan, signals);
     case CellKind::adff: return std::make_unique<ResetFlipFlop>(plan, signals);
     case CellKind::memory_read: return std::make_unique<MemoryRead>(plan, signals, *memory);
-    case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell);
+    case CellKind::memory_write: return std::make_unique<MemoryWrite>(plan, signals, *memory, read_cell, read_address);
     }
     return nullptr;
+}
+
+bool holds_q(const CellPlan& mux, std::size_t input, const CellPlan& flip_flop)
+{
+    const Connection& in = mux.inputs[input];
+    const Connection& q = flip_flop.output;
+    return input < 2 && in.form == Form::whole && q.form == Form::whole &&
+           in.segments[0].signal == q.segments[0].signal;
+}
+
+uint32_t mux_in_tree(const std::vector<const CellPlan*>& tree, const Connection& input)
+{
+    if (input.form != Form::whole) return no_cell;
+    for (uint32_t k = 0; k < tree.size(); ++k)
+        if (tree[k]->output.segments[0].signal == input.segments[0].signal) return k;
+    return no_cell;
+}
+
+std::unique_ptr<Cell> make_mux_flip_flop(const CellPlan& flip_flop, const std::vector<const CellPlan*>& tree,
+                                         const InstanceSignals& signals)
+{
+    return std::make_unique<MuxFlipFlop>(flip_flop, tree, signals);
 }
 
 }  // namespace kelv::netlist

@@ -48,9 +48,26 @@ bool operand_signed(const CellPlan& plan, std::size_t input);
 
 // The run-time cell of `plan`, one that WordCells does not hold. `memory` is the
 // storage of a memory cell; `read_cell` the index of the memory's read ports
-// (or no_cell), which a write port marks after a write.
+// (or no_cell), which a write port marks after a write that they may read,
+// and `read_address` their RD_ADDR (or null).
 std::unique_ptr<Cell> make_cell(const CellPlan& plan, const InstanceSignals& signals,
-                                MemoryWords* memory, uint32_t read_cell);
+                                MemoryWords* memory, uint32_t read_cell, const Connection* read_address);
+
+// Whether data input `input` of a multiplexer that flip-flop `flip_flop`
+// samples through is the flip-flop's own Q: what it holds.
+bool holds_q(const CellPlan& mux, std::size_t input, const CellPlan& flip_flop);
+
+// The index in `tree` of the multiplexer whose whole output `input` is, or
+// no_cell.
+uint32_t mux_in_tree(const std::vector<const CellPlan*>& tree, const Connection& input);
+
+// The run-time cell of $dff `flip_flop` whose D is the output of a tree of
+// one-pair $mux cells that only it reads: `tree`, the one that drives D
+// first, each other one the whole of a data input of one before it. At its
+// edge it samples the inputs of the tree and takes what the multiplexers
+// give for them; the multiplexers are then not evaluated (Instance).
+std::unique_ptr<Cell> make_mux_flip_flop(const CellPlan& flip_flop, const std::vector<const CellPlan*>& tree,
+                                         const InstanceSignals& signals);
 
 }  // namespace kelv::netlist
 

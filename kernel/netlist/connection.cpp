@@ -32,7 +32,7 @@ Input::Input(const Connection& connection, const InstanceSignals& signals, bool 
 }
 
 Output::Output(const Connection& connection, const InstanceSignals& signals)
-    : marks_(signals.marks), width_(connection.width)
+    : width_(connection.width)
 {
     const auto readers = [&](const Segment& s) {
         return signals.shared[s.signal] ? nullptr : &signals.readers[s.signal];
@@ -58,7 +58,7 @@ void Output::write_parts(const kiv_pair* value)
         if (!p.readers) {
             update(*p.signal, value, p.at, p.offset, p.count);
         } else if (write_bits(p.signal->value, p.offset, value, p.at, p.count)) {
-            marks_->mark(*p.readers);
+            p.readers->mark_readers();
         }
     }
 }

@@ -79,6 +79,8 @@ private:
 // alone drives. A write of the value written last is skipped.
 class Output {
 public:
+    // An output that writes nothing; to be assigned one that does.
+    Output() = default;
     Output(const Connection& connection, const InstanceSignals& signals);
 
     // Writes `value` (width() bits); what a changed signal wakes, wakes at
@@ -121,7 +123,7 @@ private:
         kiv_pair& now = *unwatched_value_;
         if (now.value == value.value && now.unknown == value.unknown) return;
         now = value;
-        marks_->mark(*readers_);
+        readers_->mark_readers();
     }
 
     void write_parts(const kiv_pair* value);
@@ -136,9 +138,8 @@ private:
     kiv_signal* unwatched_ = nullptr;      // the signal of the common case, or null
     kiv_pair* unwatched_value_ = nullptr;  // its value
     const CellSet* readers_ = nullptr;     // its readers
-    Marks* marks_;
     std::unique_ptr<Parts> parts_;  // null in the common case
-    uint32_t width_;
+    uint32_t width_ = 0;
 };
 
 }  // namespace kelv::netlist

@@ -1,6 +1,63 @@
 #include "netlist/instance.h"
 
+#include <algorithm>
+
 namespace kelv::netlist {
+
+namespace {
+
+// Per cell of `plan`: for a $dff whose D is the whole output of a one-pair
+// $mux that nothing else reads, the tree of such multiplexers it samples
+// through (see make_mux_flip_flop): that one first, then each whose whole
+// output is a data input of one before it and that nothing else reads.
+// Empty for any other cell.
+std::vector<std::vector<uint32_t>> data_muxes(const Plan& plan)
+{
+    const std::size_t count = plan.cells.size();
+    std::vector<uint32_t> readers(plan.signals.size(), 0);  // cells that read each signal
+    std::vector<uint32_t> driver(plan.signals.size(), no_cell);  // the cell whose whole output it is
+    for (uint32_t c = 0; c < count; ++c) {
+        const CellPlan& cell = plan.cells[c];
+        std::vector<uint32_t> read;
+        for (const Connection& input : cell.inputs)
+            for (const Segment& s : input.segments)
+                if (std::find(read.begin(), read.end(), s.signal) == read.end()) read.push_back(s.signal);
+        for (uint32_t s : read) ++readers[s];
+        if (cell.output.form == Form::whole) driver[cell.output.segments[0].signal] = c;
+    }
+    // The multiplexer whose whole output `input` is, if nothing else reads it.
+    const auto mux_of = [&](const Connection& input) {
+        if (input.form != Form::whole) return no_cell;
+        const uint32_t s = input.segments[0].signal;
+        if (plan.signals[s].shared || readers[s] != 1 || driver[s] == no_cell) return no_cell;
+        const CellPlan& mux = plan.cells[driver[s]];
+        const bool one_pair_mux =
+            mux.kind == CellKind::operation && mux.operation == Operation::mux && WordCells::fits(mux);
+        return one_pair_mux ? driver[s] : no_cell;
+    };
+    std::vector<std::vector<uint32_t>> trees(count);
+    for (uint32_t c = 0; c < count; ++c) {
+        if (plan.cells[c].kind != CellKind::dff) continue;
+        const uint32_t root = mux_of(plan.cells[c].inputs[1]);
+        if (root == no_cell) continue;
+        std::vector<uint32_t>& tree = trees[c];
+        tree.push_back(root);
+        for (std::size_t k = 0; k < tree.size(); ++k)
+            for (std::size_t i = 0; i < 2; ++i)
+                if (const uint32_t m = mux_of(plan.cells[tree[k]].inputs[i]); m != no_cell) tree.push_back(m);
+    }
+    return trees;
+}
+
+// The cells of `plan` at `indices`.
+std::vector<const CellPlan*> cells_of(const Plan& plan, const std::vector<uint32_t>& indices)
+{
+    std::vector<const CellPlan*> cells;
+    for (uint32_t c : indices) cells.push_back(&plan.cells[c]);
+    return cells;
+}
+
+}  // namespace
 
 Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
 {
@@ -18,8 +75,25 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
     const std::size_t n = plan.signals.size();
     const uint32_t count = static_cast<uint32_t>(plan.cells.size());
     std::vector<CellSet> on_change(n, CellSet(marks_)), on_posedge(on_change), on_negedge(on_change);
+    // A flip-flop that samples through its D multiplexer samples the
+    // multiplexer's inputs but its own Q: with the select and the other
+    // input as they were, the multiplexer gives the Q it took again. The
+    // multiplexer is evaluated at the start only.
+    const std::vector<std::vector<uint32_t>> data_muxes_of = data_muxes(plan);
+    std::vector<uint32_t> sampled_by(count, no_cell);
+    for (uint32_t c = 0; c < count; ++c)
+        for (uint32_t m : data_muxes_of[c]) sampled_by[m] = c;
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
+        if (const uint32_t f = sampled_by[c]; f != no_cell) {
+            const std::vector<const CellPlan*> tree = cells_of(plan, data_muxes_of[f]);
+            for (std::size_t i = 0; i < cell.inputs.size(); ++i) {
+                const Connection& in = cell.inputs[i];
+                if (mux_in_tree(tree, in) != no_cell || holds_q(cell, i, plan.cells[f])) continue;
+                for (const Segment& s : in.segments) on_change[s.signal].add(f, CellSet::Role::changed);
+            }
+            continue;
+        }
         const bool clocked = is_clocked(cell.kind);
         for (std::size_t i = 0; i < cell.inputs.size(); ++i) {
             const bool edge = clocked && i < edge_inputs(cell.kind);
@@ -55,13 +129,18 @@ Instance::Instance(const Plan& plan, BodyContext& context) : marks_(*this, plan)
     word_cells_ = WordCells(plan, signals_);
     for (uint32_t c = 0; c < count; ++c) {
         const CellPlan& cell = plan.cells[c];
-        if (word_cells_.slot(c) != WordCells::no_slot) {
+        if (word_cells_.holds(c)) {
             cells_.push_back(nullptr);
             continue;
         }
         const bool memory = cell.kind == CellKind::memory_read || cell.kind == CellKind::memory_write;
-        cells_.push_back(make_cell(cell, signals_, memory ? &memories_[cell.memory] : nullptr,
-                                   memory ? read_cells[cell.memory] : no_cell));
+        if (!data_muxes_of[c].empty()) {
+            cells_.push_back(make_mux_flip_flop(cell, cells_of(plan, data_muxes_of[c]), signals_));
+            continue;
+        }
+        const uint32_t read_cell = memory ? read_cells[cell.memory] : no_cell;
+        cells_.push_back(make_cell(cell, signals_, memory ? &memories_[cell.memory] : nullptr, read_cell,
+                                   read_cell == no_cell ? nullptr : &plan.cells[read_cell].inputs[0]));
     }
 
     scheduler.activate(*this);
@@ -71,10 +150,7 @@ void Instance::run()
 {
     marks_.run(
         [this](uint32_t index) {
-            if (const uint32_t slot = word_cells_.slot(index); slot != WordCells::no_slot)
-                word_cells_.evaluate(slot);
-            else
-                cells_[index]->evaluate();
+            if (!word_cells_.evaluate(index)) cells_[index]->evaluate();
         },
         [this](uint32_t index) { cells_[index]->evaluate(); });
 }

@@ -16,8 +16,8 @@ namespace kelv::netlist {
 // The marks of 64 cells, cell 64 * i + b at bit b of word i.
 struct MarkWord {
     uint64_t evaluate = 0;  // combinational cells due
-    uint64_t edge = 0;      // clocked cells whose edge came
     uint64_t changed = 0;   // clocked cells whose sampled inputs changed since their last action
+    uint64_t edge = 0;      // clocked cells whose edge came
 };
 
 class Marks;
@@ -38,6 +38,10 @@ public:
     void add(uint32_t cell, Role role);
 
     bool empty() const { return first_.index == none; }
+
+    // Marks the cells as a write of the signal by the cell that drives it
+    // does (Marks::mark_readers).
+    void mark_readers() const;
 
 private:
     friend class Marks;
@@ -87,6 +91,20 @@ public:
         if (cells.wakes_ && !running_) scheduler.activate(evaluation_);
     }
 
+    // mark() of the readers of a cell's output by that cell: they follow it
+    // in the plan's order, so they lie at or above the word an evaluation
+    // scans (a write outside an evaluation finds the next one to scan from
+    // the start), and none acts at an edge of a signal that is not shared.
+    void mark_readers(const CellSet& cells)
+    {
+        KELV_ASSERT(cells.marks_ == this);
+        KELV_ASSERT(!running_ || cells.first_.index >= scan_);
+        apply_readers(cells.first_);
+        if (cells.spread_) [[unlikely]]
+            for (const CellSet::Word& w : cells.more_) apply_readers(w);
+        if (cells.wakes_ && !running_) scheduler.activate(evaluation_);
+    }
+
     // Calls `evaluate(index)` for the marked combinational cells, lowest
     // index first, until none is marked (cells marked meanwhile are
     // evaluated too), then `act(index)` for the clocked cells due.
@@ -118,6 +136,15 @@ public:
 private:
     friend class CellSet;
 
+    // apply() of the readers of a signal, which mark no edge: the cells that
+    // act at an edge of a signal wait on it, as it is shared.
+    static void apply_readers(const CellSet::Word& w)
+    {
+        KELV_ASSERT(w.marks.edge == 0);
+        w.to->evaluate |= w.marks.evaluate;
+        w.to->changed |= w.marks.changed;
+    }
+
     static void apply(const CellSet::Word& w)
     {
         w.to->evaluate |= w.marks.evaluate;
@@ -133,6 +160,8 @@ private:
     std::size_t scan_ = 0;  // the word an evaluation scans; a mark below it sets it back
     bool running_ = false;
 };
+
+inline void CellSet::mark_readers() const { marks_->mark_readers(*this); }
 
 }  // namespace kelv::netlist
 

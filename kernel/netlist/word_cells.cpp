@@ -13,7 +13,7 @@ bool WordCells::fits(const CellPlan& cell)
     return true;
 }
 
-WordCells::WordCells(const Plan& plan, const InstanceSignals& signals) : slots_(plan.cells.size(), no_slot)
+WordCells::WordCells(const Plan& plan, const InstanceSignals& signals) : cells_(plan.cells.size())
 {
     std::size_t gathers = 0;  // room first: the operands point into gathered_values_
     for (const CellPlan& cell : plan.cells)
@@ -22,14 +22,14 @@ WordCells::WordCells(const Plan& plan, const InstanceSignals& signals) : slots_(
                 gathers += input.form == Form::repeated || input.form == Form::runs;
     gathered_values_.resize(gathers);
 
-    std::vector<std::size_t> first_operand;
+    std::vector<std::size_t> first_operand(plan.cells.size());
     for (std::size_t c = 0; c < plan.cells.size(); ++c) {
         const CellPlan& cell = plan.cells[c];
         if (!fits(cell)) continue;
-        slots_[c] = static_cast<uint32_t>(cells_.size());
-        first_operand.push_back(operands_.size());
-        WordCell record{cell.operation, 0, low_mask(cell.output.width), cell.inputs[0].width,
-                        static_cast<uint32_t>(gathered_.size()), nullptr, Output(cell.output, signals)};
+        first_operand[c] = operands_.size();
+        WordCell& record = cells_[c];
+        record = {Route::in_place, cell.operation, 0, low_mask(cell.output.width), cell.inputs[0].width,
+                  static_cast<uint32_t>(gathered_.size()), nullptr, Output(cell.output, signals)};
         for (const Connection& input : cell.inputs) {
             WordSource source(input, signals.storage);
             if (const PairRead* in_place = source.in_place()) {
@@ -40,10 +40,11 @@ WordCells::WordCells(const Plan& plan, const InstanceSignals& signals) : slots_(
             operands_.push_back({into, PairRead::both(~0u), 0});
             gathered_.push_back({std::move(source), into});
             ++record.gathers;
+            record.route = Route::gathered;
         }
-        cells_.push_back(std::move(record));
     }
-    for (std::size_t k = 0; k < cells_.size(); ++k) cells_[k].operands = &operands_[first_operand[k]];
+    for (std::size_t c = 0; c < cells_.size(); ++c)
+        if (holds(static_cast<uint32_t>(c))) cells_[c].operands = &operands_[first_operand[c]];
 }
 
 void WordCells::gather(const WordCell& cell)

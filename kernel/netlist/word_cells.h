@@ -83,22 +83,26 @@ public:
     // Whether the table holds `cell`.
     static bool fits(const CellPlan& cell);
 
-    // The table's slot of cell `index` of the plan, or no_slot if the table
-    // does not hold it.
-    uint32_t slot(uint32_t index) const { return slots_[index]; }
-    static constexpr uint32_t no_slot = ~0u;
+    // Whether the table holds cell `index` of the plan.
+    bool holds(uint32_t index) const { return cells_[index].route != Route::elsewhere; }
 
-    // Evaluates the cell in `slot`. Inline in the loop of an evaluation
-    // (Marks::run), as cheap as a cell can be.
-    [[gnu::always_inline]] void evaluate(uint32_t slot)
+    // Evaluates cell `index` of the plan if the table holds it; whether it
+    // does. Inline in the loop of an evaluation (Marks::run), as cheap as a
+    // cell can be: one test of the record tells a cell computed from its
+    // operands in place from one that gathers some first or that the table
+    // does not hold.
+    [[gnu::always_inline]] bool evaluate(uint32_t index)
     {
-        KELV_ASSERT(slot < cells_.size());
-        WordCell& cell = cells_[slot];
-        count(Counter::cell_evaluations);
-        if (cell.gathers != 0) [[unlikely]]
+        KELV_ASSERT(index < cells_.size());
+        WordCell& cell = cells_[index];
+        if (cell.route != Route::in_place) [[unlikely]] {
+            if (cell.route == Route::elsewhere) return false;
             gather(cell);
+        }
+        count(Counter::cell_evaluations);
         const kiv_pair y = pair_operation(cell.operation, cell.operands, cell.mask, cell.a_width);
         cell.y.write(&y);
+        return true;
     }
 
 private:
@@ -109,23 +113,30 @@ private:
         kiv_pair* into;
     };
 
+    // How a cell of the plan is evaluated.
+    enum class Route : uint8_t {
+        in_place,   // from its operands in place
+        gathered,   // from its operands once the gathered ones are gathered
+        elsewhere,  // not by the table (a Cell object)
+    };
+
     struct WordCell {
-        Operation operation;
-        uint8_t gathers;  // how many of its operands are gathered, from gathered_[gather] on
-        uint32_t mask;    // the bits of Y
-        uint32_t a_width;
-        uint32_t gather;
-        const PairRead* operands;  // A, then B and S as the operation has them, in operands_
+        Route route = Route::elsewhere;
+        Operation operation = Operation::buffer;
+        uint8_t gathers = 0;  // how many of its operands are gathered, from gathered_[gather] on
+        uint32_t mask = 0;    // the bits of Y
+        uint32_t a_width = 0;
+        uint32_t gather = 0;
+        const PairRead* operands = nullptr;  // A, then B and S as the operation has them, in operands_
         Output y;
     };
 
     void gather(const WordCell& cell);
 
-    std::vector<WordCell> cells_;
+    std::vector<WordCell> cells_;  // per cell of the plan
     std::vector<PairRead> operands_;    // of each cell in turn
     std::vector<Gathered> gathered_;
     std::vector<kiv_pair> gathered_values_;  // where the gathered operands are read in place
-    std::vector<uint32_t> slots_;       // per cell of the plan
 };
 
 }  // namespace kelv::netlist

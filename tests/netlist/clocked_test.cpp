@@ -67,6 +67,44 @@ TEST(FlipFlop, EveryFlipFlopSamplesBeforeAnyOutputChanges)
     }
 }
 
+TEST(FlipFlop, SamplesThroughItsEnableAndResetMultiplexers)
+{
+    // Each step sets rst_n, en and d, then a rising edge. A multiplexer
+    // with an x or z select gives the bits its inputs agree on and x for
+    // the others: q_reset then mixes 0 with what the enable gives.
+    struct Step {
+        const char* rst_n;
+        const char* en;
+        const char* d;
+        const char* q;
+        const char* q_reset;
+    };
+    const Step steps[] = {
+        {"0", "1", "0011", "0011", "0000"},
+        {"1", "0", "0101", "0011", "0000"},  // d changes while unselected
+        {"1", "1", "0101", "0101", "0101"},  // then only the enable changes
+        {"1", "x", "0101", "0101", "0101"},
+        {"1", "x", "0110", "01xx", "01xx"},
+        {"1", "x", "0110", "01xx", "01xx"},  // the same again
+        {"1", "z", "0110", "01xx", "01xx"},
+        {"x", "0", "1111", "01xx", "0xxx"},
+        {"1", "1", "1000", "1000", "1000"},
+        {"0", "0", "1000", "1000", "0000"},
+    };
+    Bench bench(netlist_test::yosys_module(NETLIST_TEST_DESIGNS "/enable_register.json", "enable_register"));
+    bench.apply("clk", "0");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string("rst_n ") + s.rst_n + ", en " + s.en + ", d " + s.d);
+        bench.set("rst_n", s.rst_n);
+        bench.set("en", s.en);
+        bench.apply("d", s.d);
+        bench.apply("clk", "1");
+        EXPECT_EQ(bench.get("q"), s.q);
+        EXPECT_EQ(bench.get("q_reset"), s.q_reset);
+        bench.apply("clk", "0");
+    }
+}
+
 TEST(FlipFlop, ResetAndEnableOfASynthesizedCounter)
 {
     Bench bench(netlist_test::yosys_module(NETLIST_TEST_DESIGNS "/counter.json", "counter"));
@@ -221,6 +259,57 @@ TEST_F(Memory, WritesNothingAtAFallingEdgeOrWithoutEnable)
     bench.apply("clk", "0");
     bench.apply("clk", "1");
     EXPECT_EQ(read("01"), "1010");
+}
+
+TEST_F(Memory, TheReadPortFollowsTheWordItReadsWhicheverWordIsWritten)
+{
+    // Each step holds raddr, then writes wdata at waddr (or only reads).
+    struct Step {
+        const char* raddr;
+        const char* waddr;  // null: no write
+        const char* wdata;
+        const char* rdata;
+    };
+    const Step steps[] = {
+        {"10", "00", "0011", "xxxx"},  // another word
+        {"10", "10", "0110", "0110"},  // the word it reads
+        {"10", "10", "0110", "0110"},  // the same value again
+        {"00", nullptr, nullptr, "0011"},
+        {"x0", "00", "1100", "xxxx"},  // while its address is unknown
+        {"00", nullptr, nullptr, "1100"},
+        {"11", "00", "0101", "xxxx"},  // while its address is outside
+        {"00", nullptr, nullptr, "0101"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string("raddr ") + s.raddr);
+        bench.apply("raddr", s.raddr);
+        if (s.waddr) write("we", s.waddr, s.wdata);
+        EXPECT_EQ(bench.get("rdata"), s.rdata);
+    }
+}
+
+TEST(WideMemory, WritesTheEnabledBitsOfWordsOfSeveralPairs)
+{
+    Bench bench(netlist_test::yosys_module(NETLIST_TEST_DESIGNS "/wide_memory.json", "wide_memory"));
+    const std::string low(32, '0'), ones(8, '1');
+    const auto write = [&](const char* enable, const std::string& data) {
+        bench.set(enable, "1");
+        bench.set("wdata", data);
+        bench.apply("clk", "1");
+        bench.set(enable, "0");
+        bench.apply("clk", "0");
+    };
+    bench.set("we", "0");
+    bench.set("we_top", "0");
+    bench.set("waddr", "1");
+    bench.apply("raddr", "1");
+    bench.apply("clk", "0");
+    write("we", "10100101" + low);
+    EXPECT_EQ(bench.get("rdata"), "10100101" + low);
+    write("we_top", ones + std::string(32, '1'));
+    EXPECT_EQ(bench.get("rdata"), ones + low) << "the top byte only";
+    bench.apply("raddr", "0");
+    EXPECT_EQ(bench.get("rdata"), std::string(40, 'x'));
 }
 
 TEST_F(Memory, AnUnknownOrOutsideAddressReadsXAndWritesNothing)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "bits.h"
@@ -24,6 +25,15 @@ std::size_t records_of(const ModuleData& m)
         for (const std::vector<Trigger>& point : item.wait_points) records += point.size();
     }
     return records;
+}
+
+// The hierarchical name `path`.`name`, built in one allocation.
+std::string dotted(std::string_view path, std::string_view name)
+{
+    std::string joined;
+    joined.reserve(path.size() + 1 + name.size());
+    joined.append(path).append(".").append(name);
+    return joined;
 }
 
 std::string plural(std::size_t n, const char* what)
@@ -104,7 +114,7 @@ private:
         budget_.take(Resource::storage_bits, width, file, name);
         budget_.take(Resource::name_bytes, path.size() + 1 + name.size(), file, name);
         kiv_signal& signal = design_.signals.emplace_back();
-        init_signal(signal, path + "." + name, width);
+        init_signal(signal, dotted(path, name), width);
         return signal;
     }
 
@@ -152,7 +162,7 @@ public:
         if (m_.find(name) || body_signals_.count(name))
             throw DesignDataError(m_.file, name, "signal name used twice");
         kiv_signal& signal = e_.new_signal(path_, name, width, m_.file);
-        body_signals_.emplace(name, &signal);
+        body_signals_.emplace(std::string_view(signal.name).substr(path_.size() + 1), &signal);
         return signal;
     }
 
@@ -163,7 +173,7 @@ public:
                                   "drives net " + quote(net.name) + ", which " + quote(net.driver) +
                                       " drives already");
         e_.budget_.take(Resource::name_bytes, path_.size() + 1 + driver.size(), m_.file, driver);
-        net.driver = path_ + "." + driver;
+        net.driver = dotted(path_, driver);
     }
 
     void keep(std::unique_ptr<InstanceBody> body) override
@@ -176,7 +186,8 @@ private:
     const ModuleData& m_;
     std::string path_;
     std::vector<kiv_signal*> signals_;
-    std::unordered_map<std::string, kiv_signal*> body_signals_;
+    // The body's signals by name, a view of the end of each one's own name.
+    std::unordered_map<std::string_view, kiv_signal*> body_signals_;
 };
 
 // An exception other than DesignDataError (std::bad_alloc) leaves as one of
@@ -235,7 +246,7 @@ try {
             task.descriptor.slot = &r.tasks[item.ordinal];
             task.sites = std::vector<WaitSite>(item.wait_points.size());
             budget_.take(Resource::name_bytes, path.size() + 1 + item.name.size(), m.file, item.name);
-            task.name = path + "." + item.name;
+            task.name = dotted(path, item.name);
             reinterpret_cast<kiv_task_scope*>(at(i))->impl = &task;
             break;
         }
@@ -313,7 +324,7 @@ try {
                     "a connected port has its parent's start value, not an 'init' of its own");
             bindings[static_cast<std::size_t>(p - cm.items.data())] = signal;
         }
-        build(found->second, path + "." + child.name, std::move(bindings), stack);
+        build(found->second, dotted(path, child.name), std::move(bindings), stack);
     }
     stack.pop_back();
 } catch (...) {

@@ -9,6 +9,7 @@
 #include "budget.h"
 #include "design_error.h"
 #include "layout_digest.h"
+#include "name_index.h"
 #include "scheduler.h"
 
 namespace kelv {
@@ -141,8 +142,8 @@ public:
         if (const Item* item = m_.find(name))
             return item->is_signal() ? signals_[static_cast<std::size_t>(item - m_.items.data())]
                                      : nullptr;
-        const auto it = body_signals_.find(name);
-        return it == body_signals_.end() ? nullptr : it->second;
+        const uint32_t i = body_index_.find(name, BodyName{*this});
+        return i == NameIndex::none ? nullptr : body_signals_[i];
     }
 
     const ModuleData& module() const override { return m_; }
@@ -159,10 +160,11 @@ public:
     kiv_signal& add_signal(const std::string& name, uint32_t width) override
     {
         if (width == 0) throw DesignDataError(m_.file, name, "signal of width 0");
-        if (m_.find(name) || body_signals_.count(name))
+        if (m_.find(name) || body_index_.find(name, BodyName{*this}) != NameIndex::none)
             throw DesignDataError(m_.file, name, "signal name used twice");
         kiv_signal& signal = e_.new_signal(path_, name, width, m_.file);
-        body_signals_.emplace(std::string_view(signal.name).substr(path_.size() + 1), &signal);
+        body_index_.insert(name, static_cast<uint32_t>(body_signals_.size()), BodyName{*this});
+        body_signals_.push_back(&signal);
         return signal;
     }
 
@@ -186,8 +188,17 @@ private:
     const ModuleData& m_;
     std::string path_;
     std::vector<kiv_signal*> signals_;
-    // The body's signals by name, a view of the end of each one's own name.
-    std::unordered_map<std::string_view, kiv_signal*> body_signals_;
+    // The name of body signal k: the end of its own, after the path.
+    struct BodyName {
+        const Scope& scope;
+        std::string_view operator()(uint32_t k) const
+        {
+            return std::string_view(scope.body_signals_[k]->name).substr(scope.path_.size() + 1);
+        }
+    };
+
+    std::vector<kiv_signal*> body_signals_;  // in the order added
+    NameIndex body_index_;                   // their places by name
 };
 
 // An exception other than DesignDataError (std::bad_alloc) leaves as one of

@@ -3,13 +3,13 @@
 #ifndef KELV_NAME_INDEX_H
 #define KELV_NAME_INDEX_H
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
 
-#include "check.h"
 
 namespace kelv {
 
@@ -21,16 +21,16 @@ public:
     void reset(std::size_t count)
     {
         slots_.assign(std::bit_ceil(2 * count + 2), 0);
-        room_ = count;
+        room_ = slots_.size() / 2 - 1;
     }
 
     // Adds place `place`, whose name is `name`, unless a place of an equal
-    // name is in: returns that place, or none when it added it. At most
-    // the count given to reset. `name_of(place)` is the name at a place.
+    // name is in: returns that place, or none when it added it.
+    // `name_of(place)` is the name at a place.
     template <class NameOf>
     uint32_t insert(std::string_view name, uint32_t place, NameOf&& name_of)
     {
-        KELV_ASSERT(room_ > 0);
+        if (room_ == 0) grow(name_of);
         uint32_t& slot = slot_of(name, name_of);
         if (slot != 0) return slot - 1;
         slot = place + 1;
@@ -47,6 +47,17 @@ public:
     }
 
 private:
+    // Twice the slots (at least 16), the places put anew.
+    template <class NameOf>
+    void grow(NameOf& name_of)
+    {
+        std::vector<uint32_t> old(std::max<std::size_t>(16, 2 * slots_.size()), 0);
+        old.swap(slots_);
+        room_ = slots_.size() / 2;
+        for (const uint32_t slot : old)
+            if (slot != 0) slot_of(name_of(slot - 1), name_of) = slot, --room_;
+    }
+
     // The slot that holds the place of `name`, else the free one where it
     // goes: place + 1, 0 for free.
     template <class NameOf>

@@ -216,15 +216,13 @@ void read_items(ModuleData& m, const JsonValue& doc, Budget& budget)
     m.layout = compute_layout(layout_items);
     std::array<std::size_t, 8> counts{};
     m.items.reserve(layout_items.size());
-    m.index.reserve(layout_items.size());
     for (LayoutItem& li : layout_items) {
-        Item item;
+        Item& item = m.items.emplace_back();
         item.name = std::move(li.name);
         item.kind = li.kind;
         item.ordinal = counts[static_cast<std::size_t>(li.kind)]++;
-        m.index.emplace(item.name, m.items.size());
-        m.items.push_back(std::move(item));
     }
+    m.index_items();
     m.processes = counts[static_cast<std::size_t>(ItemKind::process)];
     m.tasks = counts[static_cast<std::size_t>(ItemKind::task)];
 
@@ -343,10 +341,27 @@ ModuleData read_module(const std::string& file, const JsonValue& doc, const std:
 
 }  // namespace
 
+namespace {
+
+// The name of item k, for the index.
+struct ItemName {
+    const std::vector<Item>& items;
+    std::string_view operator()(uint32_t k) const { return items[k].name; }
+};
+
+}  // namespace
+
+void ModuleData::index_items()
+{
+    index.reset(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        index.insert(items[i].name, static_cast<uint32_t>(i), ItemName{items});
+}
+
 const Item* ModuleData::find(std::string_view name) const
 {
-    const auto it = index.find(name);
-    return it == index.end() ? nullptr : &items[it->second];
+    const uint32_t i = index.find(name, ItemName{items});
+    return i == NameIndex::none ? nullptr : &items[i];
 }
 
 ModuleData read_module_data(const std::string& file, const std::string& name)

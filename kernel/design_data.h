@@ -4,17 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "descriptors.h"
 #include "kiv.h"
 #include "layout.h"
+#include "name_index.h"
 #include "signals.h"
 
 namespace kelv {
@@ -54,18 +53,12 @@ struct InstanceData {
     std::vector<std::pair<std::string, std::string>> ports;  // child port -> parent signal
 };
 
-// Hashes a name for lookups by any string type.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
-
 struct ModuleData {
     std::string file;
     std::string name;    // registration name
     std::string module;  // source name
     std::vector<Item> items;
-    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index;  // item by name
+    NameIndex index;  // the items by name (index_items)
     Layout layout;
     std::size_t processes = 0;
     std::size_t tasks = 0;
@@ -73,6 +66,8 @@ struct ModuleData {
     std::unique_ptr<BodyPlan> body;  // a module without processes: its content
     bool layout_stamped = false;     // carries the layout digest of its items
 
+    // Indexes the items by name, for find; their names differ.
+    void index_items();
     // The item called `name`, or null.
     const Item* find(std::string_view name) const;
 };

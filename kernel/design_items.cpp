@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <string_view>
-#include <unordered_set>
 
 #include "design_error.h"
+#include "name_index.h"
 
 namespace kelv {
 
@@ -27,8 +27,9 @@ std::vector<LayoutItem> read_layout_items(const JsonValue& doc, const std::strin
 
     std::vector<LayoutItem> items;
     items.reserve(list->size());
-    std::unordered_set<std::string_view> names;  // of the items' names in `doc`
-    names.reserve(list->size());
+    NameIndex names;  // the items so far by name
+    names.reset(list->size());
+    const auto name_of = [&](uint32_t k) -> std::string_view { return items[k].name; };
     for (std::size_t i = 0; i < list->size(); ++i) {
         const JsonValue& item = (*list)[i];
         const auto where = [i] { return "#" + std::to_string(i); };
@@ -41,7 +42,8 @@ std::vector<LayoutItem> read_layout_items(const JsonValue& doc, const std::strin
         if (!kind || !kind->is_string()) throw DesignDataError(file, std::string(n), "missing string field 'kind'");
         const auto k = item_kind_from_name(kind->string());
         if (!k) throw DesignDataError(file, std::string(n), "unknown kind " + quote(kind->string()));
-        if (!names.insert(n).second) throw DesignDataError(file, std::string(n), "declared twice");
+        if (names.insert(n, static_cast<uint32_t>(i), name_of) != NameIndex::none)
+            throw DesignDataError(file, std::string(n), "declared twice");
         items.push_back({std::string(n), *k});
     }
     return items;

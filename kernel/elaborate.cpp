@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "bits.h"
 #include "budget.h"
 #include "design_error.h"
 #include "layout_digest.h"
+#include "name_index.h"
 #include "scheduler.h"
 
 namespace kelv {
@@ -24,6 +26,15 @@ std::size_t records_of(const ModuleData& m)
         for (const std::vector<Trigger>& point : item.wait_points) records += point.size();
     }
     return records;
+}
+
+// The hierarchical name `path`.`name`, built in one allocation.
+std::string dotted(std::string_view path, std::string_view name)
+{
+    std::string joined;
+    joined.reserve(path.size() + 1 + name.size());
+    joined.append(path).append(".").append(name);
+    return joined;
 }
 
 std::string plural(std::size_t n, const char* what)
@@ -104,7 +115,7 @@ private:
         budget_.take(Resource::storage_bits, width, file, name);
         budget_.take(Resource::name_bytes, path.size() + 1 + name.size(), file, name);
         kiv_signal& signal = design_.signals.emplace_back();
-        init_signal(signal, path + "." + name, width, design_.storage);
+        init_signal(signal, dotted(path, name), width, design_.storage);
         return signal;
     }
 
@@ -131,8 +142,8 @@ public:
         if (const Item* item = m_.find(name))
             return item->is_signal() ? signals_[static_cast<std::size_t>(item - m_.items.data())]
                                      : nullptr;
-        const auto it = body_signals_.find(name);
-        return it == body_signals_.end() ? nullptr : it->second;
+        const uint32_t i = body_index_.find(name, BodyName{*this});
+        return i == NameIndex::none ? nullptr : body_signals_[i];
     }
 
     const ModuleData& module() const override { return m_; }
@@ -149,10 +160,11 @@ public:
     kiv_signal& add_signal(const std::string& name, uint32_t width) override
     {
         if (width == 0) throw DesignDataError(m_.file, name, "signal of width 0");
-        if (m_.find(name) || body_signals_.count(name))
+        if (m_.find(name) || body_index_.find(name, BodyName{*this}) != NameIndex::none)
             throw DesignDataError(m_.file, name, "signal name used twice");
         kiv_signal& signal = e_.new_signal(path_, name, width, m_.file);
-        body_signals_.emplace(name, &signal);
+        body_index_.insert(name, static_cast<uint32_t>(body_signals_.size()), BodyName{*this});
+        body_signals_.push_back(&signal);
         return signal;
     }
 
@@ -163,7 +175,7 @@ public:
                                   "drives net " + quote(net.name) + ", which " + quote(net.driver) +
                                       " drives already");
         e_.budget_.take(Resource::name_bytes, path_.size() + 1 + driver.size(), m_.file, driver);
-        net.driver = path_ + "." + driver;
+        net.driver = dotted(path_, driver);
     }
 
     void keep(std::unique_ptr<InstanceBody> body) override
@@ -176,7 +188,17 @@ private:
     const ModuleData& m_;
     std::string path_;
     std::vector<kiv_signal*> signals_;
-    std::unordered_map<std::string, kiv_signal*> body_signals_;
+    // The name of body signal k: the end of its own, after the path.
+    struct BodyName {
+        const Scope& scope;
+        std::string_view operator()(uint32_t k) const
+        {
+            return std::string_view(scope.body_signals_[k]->name).substr(scope.path_.size() + 1);
+        }
+    };
+
+    std::vector<kiv_signal*> body_signals_;  // in the order added
+    NameIndex body_index_;                   // their places by name
 };
 
 // An exception other than DesignDataError (std::bad_alloc) leaves as one of
@@ -234,7 +256,7 @@ try {
             task.descriptor.slot = &r.tasks[item.ordinal];
             task.sites = std::vector<WaitSite>(item.wait_points.size());
             budget_.take(Resource::name_bytes, path.size() + 1 + item.name.size(), m.file, item.name);
-            task.name = path + "." + item.name;
+            task.name = dotted(path, item.name);
             reinterpret_cast<kiv_task_scope*>(at(i))->impl = &task;
             break;
         }
@@ -311,7 +333,7 @@ try {
                     "a connected port has its parent's start value, not an 'init' of its own");
             bindings[static_cast<std::size_t>(p - cm.items.data())] = signal;
         }
-        build(found->second, path + "." + child.name, std::move(bindings), stack);
+        build(found->second, dotted(path, child.name), std::move(bindings), stack);
     }
     stack.pop_back();
 } catch (...) {

@@ -288,12 +288,7 @@ private:
         JsonValue v;
         if (level.object) {
             const auto first = members_.begin() + level.start;
-            const auto before = [](const JsonMember& a, const JsonMember& b) {
-                // Most keys differ in their first byte.
-                if (!a.key.empty() && !b.key.empty() && a.key[0] != b.key[0])
-                    return static_cast<unsigned char>(a.key[0]) < static_cast<unsigned char>(b.key[0]);
-                return a.key < b.key;
-            };
+            const auto before = [](const JsonMember& a, const JsonMember& b) { return key_before(a.key, b.key); };
             if (!std::is_sorted(first, members_.end(), before)) std::sort(first, members_.end(), before);
             v.kind_ = JsonValue::Kind::object;
             v.size_ = static_cast<uint32_t>(members_.end() - first);

@@ -105,6 +105,15 @@ struct JsonMember {
     JsonValue value;
 };
 
+// Whether key `a` comes before key `b`: bytes compared as unsigned, the
+// first one inline (most keys differ in it).
+inline bool key_before(std::string_view a, std::string_view b)
+{
+    if (!a.empty() && !b.empty() && a[0] != b[0])
+        return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+    return a < b;
+}
+
 std::span<const JsonMember> JsonValue::members() const
 {
     return {is_object() ? members_ : nullptr, is_object() ? size_ : 0};
@@ -114,7 +123,7 @@ const JsonValue* JsonValue::find(std::string_view key) const
 {
     const std::span<const JsonMember> all = members();
     const auto at = std::lower_bound(all.begin(), all.end(), key,
-                                     [](const JsonMember& m, std::string_view k) { return m.key < k; });
+                                     [](const JsonMember& m, std::string_view k) { return key_before(m.key, k); });
     return at != all.end() && at->key == key ? &at->value : nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json_tree.h"
@@ -13,11 +14,12 @@
 
 namespace kelv::netlist {
 
-// One port of a cell as bits: the connection `name`, or a slice of it from
-// its bit `first`.
+// One port of a cell as bits: the connection `name` (a name of the cell
+// type table), or a slice of it from its bit `first`. No two ports share
+// their bits' places.
 struct Port {
-    std::string name;
-    std::vector<Bit> bits;
+    std::string_view name;
+    BitRange bits;
     uint32_t first = 0;
 };
 
@@ -30,9 +32,9 @@ struct RawCell {
 // Reads cell `name` of the netlist in `file`: checks its type, parameters and
 // connections and appends what it becomes to `cells`, one cell, or for a
 // memory its read ports and each write port; a memory's storage goes to
-// `memories`. Takes its connections' bits, its memory and the names it
-// builds from `budget`. Throws DesignDataError.
-void read_cell(const std::string& name, const JsonValue& cell, const std::string& file, Budget& budget,
+// `memories`, the connections' bits to `bits`. Takes its connections' bits,
+// its memory and the names it builds from `budget`. Throws DesignDataError.
+void read_cell(std::string name, const JsonValue& cell, const std::string& file, Budget& budget, BitLists& bits,
                std::vector<RawCell>& cells, std::vector<MemoryPlan>& memories);
 
 }  // namespace kelv::netlist

@@ -23,11 +23,12 @@ void check_names(const JsonValue& object, Names names, const char* what, const s
 class CellReader {
 public:
     CellReader(const std::string& name, Shape shape, const JsonValue& cell, const std::string& file,
-               Budget& budget)
+               Budget& budget, BitLists& bits)
         : name_(name),
           shape_(shape),
           file_(file),
           budget_(budget),
+          bits_(bits),
           parameters_(parameters(cell)),
           params_(parameters_, file, name),
           connections_(field(cell, "connections"))
@@ -49,9 +50,9 @@ public:
     // The connection `port`, which has `width` bits.
     Port port(const char* port, std::size_t width) const
     {
-        Port p = connection(port);
-        if (p.bits.size() != width)
-            fail(std::string("connection '") + port + "' has " + std::to_string(p.bits.size()) +
+        const Port p = connection(port);
+        if (p.bits.size != width)
+            fail(std::string("connection '") + port + "' has " + std::to_string(p.bits.size) +
                  " bits, not " + std::to_string(width));
         return p;
     }
@@ -66,19 +67,22 @@ public:
         KELV_ASSERT(it != implied.end());
         const char* width = it->parameter.data();  // a literal of the table
         if (params_.has(width)) return this->port(port, params_.width(width));
-        Port p = connection(port);
-        if (p.bits.empty() || p.bits.size() > limits::width)
-            fail(std::string("connection '") + port + "' has " + std::to_string(p.bits.size()) +
+        const Port p = connection(port);
+        if (p.bits.size == 0 || p.bits.size > limits::width)
+            fail(std::string("connection '") + port + "' has " + std::to_string(p.bits.size) +
                  " bits, out of range 1 to " + std::to_string(limits::width));
         return p;
     }
+
+    // Bit `i` of port `p`.
+    Bit bit(const Port& p, uint32_t i) const { return bits_[p.bits.begin + i]; }
 
 private:
     Port connection(const char* port) const
     {
         const JsonValue* const bits = connections_.find(port);
         if (!bits) fail(std::string("missing connection '") + port + "'");
-        return Port{port, read_bits(*bits, file_, name_, "connection", port, budget_)};
+        return Port{port, bits_.read(*bits, file_, name_, "connection", port, budget_)};
     }
 
     // A cell without parameters may leave the field out.
@@ -100,6 +104,7 @@ private:
     Shape shape_;
     const std::string& file_;
     Budget& budget_;
+    BitLists& bits_;
     const JsonValue& parameters_;
     Parameters params_;
     const JsonValue& connections_;
@@ -108,8 +113,7 @@ private:
 // Bits k * width up to (k + 1) * width of `p`.
 Port slice(const Port& p, uint32_t k, uint32_t width)
 {
-    const auto from = p.bits.begin() + std::ptrdiff_t{k} * width;
-    return Port{p.name, std::vector<Bit>(from, from + width), p.first + k * width};
+    return Port{p.name, BitRange{p.bits.begin + k * width, width}, p.first + k * width};
 }
 
 // A memory with combinational read ports and clocked write ports: one cell
@@ -146,8 +150,8 @@ void read_memory(const std::string& name, const CellReader& r, std::vector<RawCe
     if (!all(p.port_flags("WR_CLK_ENABLE", wr), true)) r.fail("asynchronous write ports are not supported");
     for (const char* reset : {"RD_ARST", "RD_SRST"}) {
         const Port bits = r.port(reset, rd);
-        if (std::any_of(bits.bits.begin(), bits.bits.end(), [](Bit b) { return b != bit_0; }))
-            r.fail("read ports with resets are not supported");
+        for (uint32_t i = 0; i < rd; ++i)
+            if (r.bit(bits, i) != bit_0) r.fail("read ports with resets are not supported");
     }
     r.port("RD_CLK", rd);  // read ports without a clock: their clock and enable play no part
     r.port("RD_EN", rd);
@@ -183,7 +187,7 @@ void read_memory(const std::string& name, const CellReader& r, std::vector<RawCe
 
 }  // namespace
 
-void read_cell(const std::string& name, const JsonValue& cell, const std::string& file, Budget& budget,
+void read_cell(std::string name, const JsonValue& cell, const std::string& file, Budget& budget, BitLists& bits,
                std::vector<RawCell>& cells, std::vector<MemoryPlan>& memories)
 {
     const JsonValue* const type_field = cell.find("type");
@@ -196,18 +200,18 @@ void read_cell(const std::string& name, const JsonValue& cell, const std::string
                                   "is an instance of " + quote(type) + "; instances belong in 'instances'");
         throw DesignDataError(file, name, "cell type " + quote(type) + " is not supported");
     }
-    const CellReader r(name, row->shape, cell, file, budget);
+    const CellReader r(name, row->shape, cell, file, budget, bits);
     r.check_names();
     if (row->shape == Shape::memory) return read_memory(name, r, cells, memories);
 
     const Parameters& p = r.params();
     RawCell raw;
-    raw.plan.name = name;
     raw.plan.kind = CellKind::operation;
     if (row->operation) raw.plan.operation = *row->operation;
     raw.plan.signedness = row->signedness;
     switch (row->shape) {
     case Shape::binary:
+        raw.inputs.reserve(2);
         raw.plan.a_signed = p.optional_flag("A_SIGNED");
         raw.plan.b_signed = p.optional_flag("B_SIGNED");
         raw.inputs.push_back(r.sized_port("A"));
@@ -215,6 +219,7 @@ void read_cell(const std::string& name, const JsonValue& cell, const std::string
         raw.output = r.sized_port("Y");
         break;
     case Shape::unary:
+        raw.inputs.reserve(1);
         raw.plan.a_signed = p.optional_flag("A_SIGNED");
         raw.inputs.push_back(r.sized_port("A"));
         raw.output = r.sized_port("Y");
@@ -223,27 +228,29 @@ void read_cell(const std::string& name, const JsonValue& cell, const std::string
     case Shape::pmux: {
         if (row->shape == Shape::pmux) raw.plan.kind = CellKind::pmux;
         raw.output = r.sized_port("Y");
-        const std::size_t width = raw.output->bits.size();
-        Port select = row->shape == Shape::mux ? r.port("S", 1) : r.sized_port("S");
-        const uint32_t selects = static_cast<uint32_t>(select.bits.size());
+        const uint32_t width = raw.output->bits.size;
+        const Port select = row->shape == Shape::mux ? r.port("S", 1) : r.sized_port("S");
+        const uint32_t selects = select.bits.size;
+        raw.inputs.reserve(2 + std::size_t{selects});
         raw.inputs.push_back(r.port("A", width));
-        const Port b = r.port("B", width * selects);
+        const Port b = r.port("B", std::size_t{width} * selects);
         if (row->shape == Shape::mux) {
             raw.inputs.push_back(b);
-            raw.inputs.push_back(std::move(select));
+            raw.inputs.push_back(select);
             break;
         }
-        raw.inputs.push_back(std::move(select));
+        raw.inputs.push_back(select);
         for (uint32_t k = 0; k < selects; ++k)
-            raw.inputs.push_back(slice(b, k, static_cast<uint32_t>(width)));
+            raw.inputs.push_back(slice(b, k, width));
         break;
     }
     case Shape::dff: {
         raw.plan.kind = CellKind::dff;
         raw.plan.polarity = p.flag("CLK_POLARITY");
         raw.output = r.sized_port("Q");
+        raw.inputs.reserve(2);
         raw.inputs.push_back(r.port("CLK", 1));
-        raw.inputs.push_back(r.port("D", raw.output->bits.size()));
+        raw.inputs.push_back(r.port("D", raw.output->bits.size));
         break;
     }
     case Shape::adff: {
@@ -251,8 +258,9 @@ void read_cell(const std::string& name, const JsonValue& cell, const std::string
         raw.plan.polarity = p.flag("CLK_POLARITY");
         raw.plan.reset_polarity = p.flag("ARST_POLARITY");
         raw.output = r.sized_port("Q");
-        const std::size_t width = raw.output->bits.size();
-        raw.plan.reset_value = p.bits("ARST_VALUE", static_cast<uint32_t>(width));
+        const uint32_t width = raw.output->bits.size;
+        raw.plan.reset_value = p.bits("ARST_VALUE", width);
+        raw.inputs.reserve(3);
         raw.inputs.push_back(r.port("CLK", 1));
         raw.inputs.push_back(r.port("ARST", 1));
         raw.inputs.push_back(r.port("D", width));
@@ -260,6 +268,7 @@ void read_cell(const std::string& name, const JsonValue& cell, const std::string
     }
     case Shape::memory: break;
     }
+    raw.plan.name = std::move(name);  // r gives no error after this
     cells.push_back(std::move(raw));
 }
 

@@ -1,9 +1,7 @@
 #include "netlist/read_netlist.h"
 
 #include <algorithm>
-#include <memory_resource>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "bits.h"
 #include "budget.h"
@@ -15,9 +13,18 @@ namespace kelv::netlist {
 
 namespace {
 
+constexpr uint32_t none = UINT32_MAX;
+
 std::string bit_text(std::size_t i)
 {
     return "bit " + std::to_string(i);
+}
+
+// "connection '<port>' bit <i>", the start of a message about one bit of a
+// cell's port.
+std::string connection_bit(const Port& port, std::size_t i)
+{
+    return std::string("connection '").append(port.name).append("' ") + bit_text(i);
 }
 
 // A cell `name` that copies A to Y, without bits yet.
@@ -72,8 +79,8 @@ public:
         const JsonValue& cells = object_field(netlist_, "cells", "");
         cells_.reserve(cells_.size() + cells.size());
         for (const auto& [name, cell] : cells.members())
-            read_cell(std::string(name), cell, m_.file, budget_, cells_, plan_->memories);
-        reserve_bits();
+            read_cell(std::string(name), cell, m_.file, budget_, bits_, cells_, plan_->memories);
+        bit_info_.resize(bits_.ids());
         resolve_drivers();
         isolate_clocks();
         check_outputs_driven();
@@ -82,9 +89,11 @@ public:
     }
 
 private:
-    struct Home {
-        uint32_t signal;
-        uint32_t offset;
+    // What the reader knows of one bit, by id: its home and its driver.
+    struct BitInfo {
+        uint32_t signal = none;  // index in plan_->signals
+        uint32_t offset = 0;     // bit in that signal
+        uint32_t driver = none;  // index in cells_
     };
 
     [[noreturn]] void fail(const std::string& item, const std::string& what) const
@@ -99,22 +108,43 @@ private:
         return *value;
     }
 
-    std::vector<Bit> bits_field(const JsonValue& object, const std::string& item)
+    // The field 'bits' of a port or wire `item`; room for what is known of
+    // them.
+    BitRange bits_field(const JsonValue& object, const std::string& item)
     {
         const JsonValue* const bits = object.find("bits");
         if (!bits) fail(item, "missing field 'bits'");
-        return read_bits(*bits, m_.file, item, "field", "bits", budget_);
+        const BitRange range = bits_.read(*bits, m_.file, item, "field", "bits", budget_);
+        bit_info_.resize(bits_.ids());
+        return range;
     }
 
-    uint32_t add_signal(const std::string& name, PortDirection direction, const std::vector<Bit>& bits)
+    // A new signal of `width` bits, without the homes of its bits.
+    uint32_t add_signal(std::string name, PortDirection direction, uint32_t width)
     {
         const uint32_t index = static_cast<uint32_t>(plan_->signals.size());
         const bool is_port = direction != PortDirection::none;
-        plan_->signals.push_back({name, static_cast<uint32_t>(bits.size()), is_port, is_port, {}});
+        plan_->signals.push_back({std::move(name), width, is_port, is_port, {}});
         direction_.push_back(direction);
         wired_.push_back(false);
-        for (uint32_t i = 0; i < bits.size(); ++i) home_.emplace(bits[i], Home{index, i});
         return index;
+    }
+
+    // Bit i of `list` lives in bit i of `signal`, unless it has a home.
+    void home(BitRange list, uint32_t signal)
+    {
+        for (uint32_t i = 0; i < list.size; ++i) {
+            BitInfo& info = bit_info_[bits_[list.begin + i]];
+            if (info.signal == none) info.signal = signal, info.offset = i;
+        }
+    }
+
+    // A new id, which bit `offset` of `signal` holds and cell `driver`
+    // drives.
+    Bit own_bit(uint32_t signal, uint32_t offset, uint32_t driver)
+    {
+        bit_info_.push_back({signal, offset, driver});
+        return bits_.new_id();
     }
 
     // The module's ports: each is the signal of its port item. A bit of an
@@ -123,8 +153,9 @@ private:
     void read_ports()
     {
         const JsonValue& ports = object_field(netlist_, "ports", "");
+        std::vector<uint32_t> replaced;  // the places of the bits that get bits of their own
         for (const auto& [key, port] : ports.members()) {
-            const std::string name(key);
+            std::string name(key);
             const Item* item = m_.find(name);
             if (!item || !item->is_signal() || item->port == PortDirection::none)
                 fail(name, "is a port of the netlist but no port item");
@@ -135,26 +166,40 @@ private:
                                                                      : PortDirection::none;
             if (direction == PortDirection::none) fail(name, "direction is neither \"input\" nor \"output\"");
             if (direction != item->port) fail(name, "direction differs from its item's");
-            std::vector<Bit> bits = bits_field(port, name);
-            if (bits.size() != item->width)
-                fail(name,
-                     "has " + std::to_string(bits.size()) + " bits, its item " + std::to_string(item->width));
+            const BitRange bits = bits_field(port, name);
+            if (bits.size != item->width)
+                fail(name, "has " + std::to_string(bits.size) + " bits, its item " + std::to_string(item->width));
 
-            RawCell buffer = buffer_cell(name);
-            std::unordered_set<Bit> earlier;  // bits of this port before bit i
-            earlier.reserve(bits.size());
-            for (std::size_t i = 0; i < bits.size(); ++i) {
-                const bool constant = bits[i] < 0;
-                if (!constant && !home_.count(bits[i]) && earlier.insert(bits[i]).second) continue;
+            const uint32_t signal = static_cast<uint32_t>(plan_->signals.size());
+            replaced.clear();
+            for (uint32_t i = 0; i < bits.size; ++i) {
+                const Bit bit = bits_[bits.begin + i];
+                const bool constant = bit < 0;
+                if (!constant && bit_info_[bit].signal == none) {
+                    bit_info_[bit].signal = signal, bit_info_[bit].offset = i;
+                    continue;
+                }
                 if (direction == PortDirection::input)
                     fail(name, bit_text(i) + (constant ? " is a constant" : " is a bit of another port too"));
-                buffer.inputs[0].bits.push_back(bits[i]);
-                buffer.output->bits.push_back(next_own_bit_);
-                bits[i] = next_own_bit_++;
+                replaced.push_back(i);
             }
-            signal_index_.emplace(name, add_signal(name, direction, bits));
-            port_bits_.push_back(std::move(bits));
-            if (!buffer.output->bits.empty()) cells_.push_back(std::move(buffer));
+            signal_index_.emplace(name, signal);
+            if (!replaced.empty()) {
+                RawCell buffer = buffer_cell(name);
+                BitRange& in = buffer.inputs[0].bits;
+                in.begin = bits_.end();
+                for (const uint32_t i : replaced) bits_.append(in, bits_[bits.begin + i]);
+                BitRange& out = buffer.output->bits;
+                out.begin = bits_.end();
+                for (const uint32_t i : replaced) {
+                    const Bit own = own_bit(signal, i, none);
+                    bits_.append(out, own);
+                    bits_[bits.begin + i] = own;
+                }
+                cells_.push_back(std::move(buffer));
+            }
+            add_signal(std::move(name), direction, bits.size);
+            port_bits_.push_back(bits);
         }
         for (const Item& item : m_.items)
             if (item.port != PortDirection::none && !ports.contains(item.name))
@@ -175,14 +220,16 @@ private:
                 const JsonValue* const wire = netnames ? netnames->find(name) : nullptr;
                 if (!wire)
                     fail(instance.name, "port " + quote(port) + " connects to " + quote(name) + ", which is no wire");
-                const std::vector<Bit> bits = bits_field(*wire, name);
-                for (std::size_t i = 0; i < bits.size(); ++i) {
-                    if (bits[i] < 0) fail(name, bit_text(i) + " is a constant; an instance needs a wire");
-                    if (const auto h = home_.find(bits[i]); h != home_.end())
-                        fail(name, bit_text(i) + " is bit " + std::to_string(h->second.offset) + " of " +
-                                       quote(plan_->signals[h->second.signal].name) + " too");
+                const BitRange bits = bits_field(*wire, name);
+                for (uint32_t i = 0; i < bits.size; ++i) {
+                    const Bit bit = bits_[bits.begin + i];
+                    if (bit < 0) fail(name, bit_text(i) + " is a constant; an instance needs a wire");
+                    if (const BitInfo& info = bit_info_[bit]; info.signal != none)
+                        fail(name, bit_text(i) + " is bit " + std::to_string(info.offset) + " of " +
+                                       quote(plan_->signals[info.signal].name) + " too");
                 }
-                const uint32_t s = add_signal(name, PortDirection::none, bits);
+                const uint32_t s = add_signal(name, PortDirection::none, bits.size);
+                home(bits, s);
                 signal_index_.emplace(name, s);
                 wired_[s] = true;
                 plan_->signals[s].shared = true;
@@ -190,47 +237,41 @@ private:
         }
     }
 
-    // Room in the bit maps for every bit the cells drive, and a home of its
-    // own for each.
-    void reserve_bits()
-    {
-        std::size_t driven = 0;
-        for (const RawCell& cell : cells_)
-            if (cell.output) driven += cell.output->bits.size();
-        driver_.reserve(driven);
-        home_.reserve(home_.size() + driven);
-    }
-
     // Records the one driver of every output bit and gives the bits that
     // belong to no port or wire a signal of the cell output's own.
     void resolve_drivers()
     {
+        std::vector<Bit> own;
         for (std::size_t c = 0; c < cells_.size(); ++c) {
             const RawCell& cell = cells_[c];
             if (!cell.output) continue;
             const Port& out = *cell.output;
-            std::vector<Bit> own;
-            for (std::size_t i = 0; i < out.bits.size(); ++i) {
-                const Bit bit = out.bits[i];
+            own.clear();
+            for (uint32_t i = 0; i < out.bits.size; ++i) {
+                const Bit bit = bits_[out.bits.begin + i];
                 const auto fail_bit = [&](const std::string& what) {
-                    fail(cell.plan.name, "connection '" + out.name + "' " + bit_text(i) + what);
+                    fail(cell.plan.name, connection_bit(out, i) + what);
                 };
                 if (bit < 0) fail_bit(" is a constant");
-                if (const auto [d, first] = driver_.try_emplace(bit, c); !first)
-                    fail_bit(" is driven by " + quote(cells_[d->second].plan.name) + " too");
-                const auto h = home_.find(bit);
-                if (h == home_.end()) {
+                BitInfo& info = bit_info_[bit];
+                if (info.driver != none) fail_bit(" is driven by " + quote(cells_[info.driver].plan.name) + " too");
+                info.driver = static_cast<uint32_t>(c);
+                if (info.signal == none) {
                     own.push_back(bit);
                     continue;
                 }
-                if (direction_[h->second.signal] == PortDirection::input)
-                    fail_bit(" drives input " + quote(plan_->signals[h->second.signal].name));
-                std::string& driver = plan_->signals[h->second.signal].driver;
+                if (direction_[info.signal] == PortDirection::input)
+                    fail_bit(" drives input " + quote(plan_->signals[info.signal].name));
+                std::string& driver = plan_->signals[info.signal].driver;
                 if (driver.empty()) driver = cell.plan.name;
             }
-            if (!own.empty())
-                plan_->signals[add_signal(cell.plan.name + "." + out.name, PortDirection::none, own)].driver =
-                    cell.plan.name;
+            if (own.empty()) continue;
+            std::string name;
+            name.reserve(cell.plan.name.size() + 1 + out.name.size());
+            name.append(cell.plan.name).append(".").append(out.name);
+            const uint32_t s = add_signal(std::move(name), PortDirection::none, static_cast<uint32_t>(own.size()));
+            for (uint32_t k = 0; k < own.size(); ++k) bit_info_[own[k]].signal = s, bit_info_[own[k]].offset = k;
+            plan_->signals[s].driver = cell.plan.name;
         }
     }
 
@@ -242,22 +283,24 @@ private:
         for (std::size_t c = 0, n = cells_.size(); c < n; ++c) {
             if (!is_clocked(cells_[c].plan.kind)) continue;
             for (std::size_t i = 0; i < edge_inputs(cells_[c].plan.kind); ++i) {
-                Port& edge = cells_[c].inputs[i];
-                Bit bit = edge.bits[0];
-                const auto h = home_.find(bit);
-                if (h == home_.end()) continue;  // a constant, or connected to nothing
-                if (h->second.offset != 0) {
-                    RawCell buffer = buffer_cell(cells_[c].plan.name + "." + edge.name);
-                    buffer.inputs[0].bits.push_back(bit);
-                    bit = next_own_bit_++;
-                    buffer.output->bits.push_back(bit);
-                    edge.bits[0] = bit;
-                    driver_.emplace(bit, cells_.size());
-                    const uint32_t s = add_signal(buffer.plan.name, PortDirection::none, {bit});
+                const Port& edge = cells_[c].inputs[i];
+                Bit bit = bits_[edge.bits.begin];
+                if (bit < 0 || bit_info_[bit].signal == none) continue;  // a constant, or connected to nothing
+                if (bit_info_[bit].offset != 0) {
+                    RawCell buffer = buffer_cell(cells_[c].plan.name + "." + std::string(edge.name));
+                    BitRange& in = buffer.inputs[0].bits;
+                    in.begin = bits_.end();
+                    bits_.append(in, bit);
+                    const uint32_t s = add_signal(buffer.plan.name, PortDirection::none, 1);
                     plan_->signals[s].driver = buffer.plan.name;
+                    bit = own_bit(s, 0, static_cast<uint32_t>(cells_.size()));
+                    BitRange& out = buffer.output->bits;
+                    out.begin = bits_.end();
+                    bits_.append(out, bit);
+                    bits_[edge.bits.begin] = bit;
                     cells_.push_back(std::move(buffer));
                 }
-                plan_->signals[home_.at(bit).signal].shared = true;
+                plan_->signals[bit_info_[bit].signal].shared = true;
             }
         }
     }
@@ -268,19 +311,20 @@ private:
     {
         for (std::size_t s = 0; s < port_bits_.size(); ++s) {
             if (direction_[s] != PortDirection::output || wired_[s]) continue;
-            for (std::size_t i = 0; i < port_bits_[s].size(); ++i)
-                if (!driver_.count(port_bits_[s][i]))
+            for (uint32_t i = 0; i < port_bits_[s].size; ++i)
+                if (bit_info_[bits_[port_bits_[s].begin + i]].driver == none)
                     fail(plan_->signals[s].name, bit_text(i) + " has no driver");
         }
     }
 
-    Connection connection(const Port& port, const std::string& cell) const
+    Connection connection(const Port& port, const std::string& cell)
     {
         Connection c;
-        c.width = static_cast<uint32_t>(port.bits.size());
+        c.width = port.bits.size;
         c.constant.assign(pairs_for(c.width), kiv_pair{0, 0});
+        segments_.clear();
         for (uint32_t i = 0; i < c.width; ++i) {
-            const Bit bit = port.bits[i];
+            const Bit bit = bits_[port.bits.begin + i];
             if (bit < 0) {
                 kiv_pair& pair = c.constant[i / 32];
                 const uint32_t mask = 1u << (i % 32);
@@ -288,19 +332,18 @@ private:
                 if (bit == bit_x || bit == bit_z) pair.unknown |= mask;
                 continue;
             }
-            const auto h = home_.find(bit);
-            if (h == home_.end())
-                fail(cell, "connection '" + port.name + "' " + bit_text(port.first + i) + " is connected to nothing");
-            if (!c.segments.empty()) {
-                Segment& last = c.segments.back();
-                if (last.signal == h->second.signal && last.offset + last.count == h->second.offset &&
-                    last.at + last.count == i) {
+            const BitInfo& home = bit_info_[bit];
+            if (home.signal == none) fail(cell, connection_bit(port, port.first + i) + " is connected to nothing");
+            if (!segments_.empty()) {
+                Segment& last = segments_.back();
+                if (last.signal == home.signal && last.offset + last.count == home.offset && last.at + last.count == i) {
                     ++last.count;
                     continue;
                 }
             }
-            c.segments.push_back({h->second.signal, h->second.offset, i, 1});
+            segments_.push_back({home.signal, home.offset, i, 1});
         }
+        c.segments.assign(segments_.begin(), segments_.end());
         c.form = form_of(c, plan_->signals);
         return c;
     }
@@ -309,45 +352,59 @@ private:
     // cells in the order read; each with its connections resolved.
     void order()
     {
-        const std::size_t n = cells_.size();
-        const auto combinational = [&](std::size_t c) { return !is_clocked(cells_[c].plan.kind); };
-        std::vector<std::vector<std::size_t>> readers(n);
-        std::vector<std::size_t> waiting(n, 0);  // combinational cells read from, not yet placed
-        std::vector<std::size_t> from;
-        for (std::size_t c = 0; c < n; ++c) {
+        const uint32_t n = static_cast<uint32_t>(cells_.size());
+        const auto combinational = [&](uint32_t c) { return !is_clocked(cells_[c].plan.kind); };
+        // The edges (driver, reader) between combinational cells, once each,
+        // readers in increasing order; then the readers of cell d in one array,
+        // from readers_of[d] to readers_of[d + 1].
+        std::vector<std::pair<uint32_t, uint32_t>> edges;
+        std::vector<uint32_t> waiting(n, 0);  // combinational cells read from, not yet placed
+        std::vector<uint32_t> seen(n, none);  // the last reader that found the cell
+        for (uint32_t c = 0; c < n; ++c) {
             if (!combinational(c)) continue;
-            from.clear();
             for (const Port& in : cells_[c].inputs)
-                for (const Bit bit : in.bits)
-                    if (const auto d = driver_.find(bit); d != driver_.end() && combinational(d->second))
-                        from.push_back(d->second);
-            std::sort(from.begin(), from.end());
-            from.erase(std::unique(from.begin(), from.end()), from.end());
-            for (const std::size_t d : from) readers[d].push_back(c);
-            waiting[c] = from.size();
+                for (uint32_t i = 0; i < in.bits.size; ++i) {
+                    const Bit bit = bits_[in.bits.begin + i];
+                    if (bit < 0) continue;
+                    const uint32_t d = bit_info_[bit].driver;
+                    if (d == none || seen[d] == c || !combinational(d)) continue;
+                    seen[d] = c;
+                    edges.push_back({d, c});
+                    ++waiting[c];
+                }
         }
-        std::vector<std::size_t> placed, layer;
-        for (std::size_t c = 0; c < n; ++c)
+        std::vector<uint32_t> readers_of(n + 1, 0);
+        for (const auto& [d, r] : edges) ++readers_of[d + 1];
+        for (uint32_t c = 0; c < n; ++c) readers_of[c + 1] += readers_of[c];
+        std::vector<uint32_t> readers(edges.size());
+        std::vector<uint32_t>& next_reader = seen;  // where cell d's next reader goes
+        std::copy(readers_of.begin(), readers_of.end() - 1, next_reader.begin());
+        for (const auto& [d, r] : edges) readers[next_reader[d]++] = r;
+
+        std::vector<uint32_t> placed, layer, next;
+        placed.reserve(n);
+        for (uint32_t c = 0; c < n; ++c)
             if (combinational(c) && waiting[c] == 0) layer.push_back(c);
         while (!layer.empty()) {
-            std::vector<std::size_t> next;
-            for (const std::size_t c : layer) {
+            next.clear();
+            for (const uint32_t c : layer) {
                 placed.push_back(c);
-                for (const std::size_t r : readers[c])
-                    if (--waiting[r] == 0) next.push_back(r);
+                for (uint32_t k = readers_of[c]; k < readers_of[c + 1]; ++k)
+                    if (--waiting[readers[k]] == 0) next.push_back(readers[k]);
             }
             std::sort(next.begin(), next.end());
             layer.swap(next);
         }
-        for (std::size_t c = 0; c < n; ++c)
+        for (uint32_t c = 0; c < n; ++c)
             if (combinational(c) && waiting[c] != 0)
                 fail(cells_[c].plan.name, "is part of a combinational loop");
-        for (std::size_t c = 0; c < n; ++c)
+        for (uint32_t c = 0; c < n; ++c)
             if (!combinational(c)) placed.push_back(c);
 
         plan_->cells.reserve(placed.size());
-        for (const std::size_t c : placed) {
+        for (const uint32_t c : placed) {
             RawCell& raw = cells_[c];
+            raw.plan.inputs.reserve(raw.inputs.size());
             for (const Port& in : raw.inputs) raw.plan.inputs.push_back(connection(in, raw.plan.name));
             if (raw.output) raw.plan.output = connection(*raw.output, raw.plan.name);
             plan_->cells.push_back(std::move(raw.plan));
@@ -358,18 +415,16 @@ private:
     const ModuleData& m_;
     Budget budget_;  // what reading the netlist allocates, beside the document's own size
     std::unique_ptr<Plan> plan_ = std::make_unique<Plan>();
+    BitLists bits_;
+    std::vector<BitInfo> bit_info_;  // by bit id
     std::vector<RawCell> cells_;
     // Per signal of the plan: its direction as a port, whether an instance
     // connects to it.
     std::vector<PortDirection> direction_;
     std::vector<bool> wired_;
-    std::vector<std::vector<Bit>> port_bits_;  // per port, the plan's first signals: its bits
+    std::vector<BitRange> port_bits_;  // per port, the plan's first signals: its bits
     std::unordered_map<std::string, uint32_t> signal_index_;  // the ports and wires by name
-    // The bit maps take their nodes from a pool that lives as long as they do.
-    std::pmr::monotonic_buffer_resource bit_pool_;
-    std::pmr::unordered_map<Bit, Home> home_{&bit_pool_};
-    std::pmr::unordered_map<Bit, std::size_t> driver_{&bit_pool_};  // bit -> index in cells_
-    Bit next_own_bit_ = Bit{1} << 40;              // above every bit of a netlist
+    std::vector<Segment> segments_;  // connection's: the segments so far
 };
 
 }  // namespace

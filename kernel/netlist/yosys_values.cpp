@@ -1,5 +1,7 @@
 #include "netlist/yosys_values.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -55,8 +57,8 @@ std::optional<Run> run_of(const JsonValue& entry)
 
 }  // namespace
 
-std::vector<Bit> read_bits(const JsonValue& list, const std::string& file, const std::string& item,
-                           const char* kind, std::string_view name, Budget& budget)
+BitRange BitLists::read(const JsonValue& list, const std::string& file, const std::string& item, const char* kind,
+                        std::string_view name, Budget& budget)
 {
     const auto what = [&] { return std::string(kind) + " '" + std::string(name) + "'"; };
     if (!list.is_array()) throw DesignDataError(file, item, what() + " is not a list of bits");
@@ -72,14 +74,43 @@ std::vector<Bit> read_bits(const JsonValue& list, const std::string& file, const
         count += run->count;
     }
     budget.take(Resource::netlist_bits, count, file, item);
-    std::vector<Bit> bits;
-    bits.reserve(count);
+    make_room(count);
+    const BitRange range{end(), static_cast<uint32_t>(count)};
     for (const JsonValue& entry : list.elements()) {
         const Run run = *run_of(entry);
         for (uint64_t k = 0; k < run.count; ++k)
-            bits.push_back(run.first >= 0 ? run.first + static_cast<Bit>(k) : run.first);
+            bits_.push_back(run.first >= 0 ? id_of(run.first + static_cast<Bit>(k)) : run.first);
     }
-    return bits;
+    return range;
+}
+
+void BitLists::make_room(uint64_t count)
+{
+    const uint64_t needed = 2 * (uint64_t{ids_} + count);
+    if (needed <= slots_.size()) return;
+    std::vector<uint64_t> old(std::max<uint64_t>(64, std::bit_ceil(needed)));
+    old.swap(slots_);
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots_.size()));
+    for (const uint64_t slot : old)
+        if (slot != 0) *slot_of(slot >> 32) = slot;
+}
+
+Bit BitLists::id_of(Bit wire)
+{
+    const uint64_t key = static_cast<uint64_t>(wire) + 1;
+    uint64_t* const slot = slot_of(key);
+    if (*slot == 0) {
+        *slot = key << 32 | ids_;
+        return ids_++;
+    }
+    return static_cast<Bit>(*slot & 0xffffffffu);
+}
+
+uint64_t* BitLists::slot_of(uint64_t key)
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = (key * 0x9e3779b97f4a7c15u) >> shift_;; s = (s + 1) & mask)
+        if (slots_[s] == 0 || slots_[s] >> 32 == key) return &slots_[s];
 }
 
 void Parameters::fail(const char* name, const std::string& what) const

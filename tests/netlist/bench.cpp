@@ -26,9 +26,9 @@ kelv::ModuleData module_of(const nlohmann::json& netlist)
         item.width = static_cast<uint32_t>(port.at("bits").size());
         item.port =
             port.at("direction") == "input" ? kelv::PortDirection::input : kelv::PortDirection::output;
-        m.index.emplace(name, m.items.size());
         m.items.push_back(std::move(item));
     }
+    m.index_items();
     return m;
 }
 

@@ -235,26 +235,40 @@ TEST(CellTypes, TheFormatListsEveryTypeOfTheTable)
 TEST(CombinationalCells, FollowEveryChangeOfTheirInputsThroughAChain)
 {
     // y = ~(a & b): the $not reads the $and's output, an internal signal.
-    const json netlist = json::parse(R"({
-      "ports": { "a": {"direction": "input", "bits": [2, 3]}, "b": {"direction": "input", "bits": [4, 5]},
-                 "y": {"direction": "output", "bits": [8, 9]} },
-      "cells": {
-        "and": {"type": "$and", "parameters": {"A_SIGNED": 0, "B_SIGNED": 0, "A_WIDTH": 2, "B_WIDTH": 2, "Y_WIDTH": 2},
-                "connections": {"A": [2, 3], "B": [4, 5], "Y": [6, 7]}},
-        "not": {"type": "$not", "parameters": {"A_SIGNED": 0, "A_WIDTH": 2, "Y_WIDTH": 2},
-                "connections": {"A": [6, 7], "Y": [8, 9]}} },
-      "netnames": {} })");
-    Bench bench(netlist);
-    EXPECT_EQ(bench.get("y"), "xx");
-    bench.set("a", "11");
-    bench.apply("b", "01");
-    EXPECT_EQ(bench.get("y"), "10");
-    bench.apply("a", "00");
-    EXPECT_EQ(bench.get("y"), "11");
-    bench.apply("b", "x0");
-    EXPECT_EQ(bench.get("y"), "11");
-    bench.apply("a", "10");
-    EXPECT_EQ(bench.get("y"), "x1");
+    // The wire bits may be any numbers, near together or far apart.
+    const std::vector<int> numberings[] = {
+        {2, 3, 4, 5, 6, 7, 8, 9},
+        {2147483647, 0, 1 << 30, 64, 2147483646, 128, 1, 65536},
+    };
+    for (const std::vector<int>& n : numberings) {
+        SCOPED_TRACE(n[0]);
+        const json netlist{
+            {"ports",
+             {{"a", {{"direction", "input"}, {"bits", {n[0], n[1]}}}},
+              {"b", {{"direction", "input"}, {"bits", {n[2], n[3]}}}},
+              {"y", {{"direction", "output"}, {"bits", {n[6], n[7]}}}}}},
+            {"cells",
+             {{"and",
+               {{"type", "$and"},
+                {"parameters", {{"A_SIGNED", 0}, {"B_SIGNED", 0}, {"A_WIDTH", 2}, {"B_WIDTH", 2}, {"Y_WIDTH", 2}}},
+                {"connections", {{"A", {n[0], n[1]}}, {"B", {n[2], n[3]}}, {"Y", {n[4], n[5]}}}}}},
+              {"not",
+               {{"type", "$not"},
+                {"parameters", {{"A_SIGNED", 0}, {"A_WIDTH", 2}, {"Y_WIDTH", 2}}},
+                {"connections", {{"A", {n[4], n[5]}}, {"Y", {n[6], n[7]}}}}}}}},
+            {"netnames", json::object()}};
+        Bench bench(netlist);
+        EXPECT_EQ(bench.get("y"), "xx");
+        bench.set("a", "11");
+        bench.apply("b", "01");
+        EXPECT_EQ(bench.get("y"), "10");
+        bench.apply("a", "00");
+        EXPECT_EQ(bench.get("y"), "11");
+        bench.apply("b", "x0");
+        EXPECT_EQ(bench.get("y"), "11");
+        bench.apply("a", "10");
+        EXPECT_EQ(bench.get("y"), "x1");
+    }
 }
 
 TEST(CombinationalCells, DriveOutputBitsThatAreConstantsOrAnotherPortsBits)

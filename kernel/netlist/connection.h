@@ -75,6 +75,33 @@ private:
     bool signed_;
 };
 
+// The common case of a write: the whole of a signal of one pair that only
+// the instance's cells read (InstanceSignals::shared is false), so no
+// trigger waits on it: stored in place, then its readers marked, without
+// update(). The signal holds what was written last.
+struct UnwatchedPair {
+    kiv_pair* value = nullptr;  // the signal's pair; null: not the common case
+    const CellSet* readers = nullptr;
+#ifdef KELV_CHECKED
+    const kiv_signal* signal = nullptr;
+#endif
+
+    // The common case for `connection`, or one whose value is null.
+    UnwatchedPair(const Connection& connection, const InstanceSignals& signals);
+    UnwatchedPair() = default;
+
+    [[gnu::always_inline]] void write(kiv_pair written) const
+    {
+#ifdef KELV_CHECKED
+        KELV_ASSERT(signal->watched == 0);
+#endif
+        kiv_pair& now = *value;
+        if (now.value == written.value && now.unknown == written.unknown) return;
+        now = written;
+        readers->mark_readers();
+    }
+};
+
 // An output: writes a value into the connection's signals, which the cell
 // alone drives. A write of the value written last is skipped.
 class Output {
@@ -87,15 +114,14 @@ public:
     // once.
     void write(const kiv_pair* value)
     {
-        if (unwatched_value_) return write_unwatched(*value);
+        if (unwatched_.value) return unwatched_.write(*value);
         write_parts(value);
     }
 
     // Whether `value` is what the last write wrote.
     bool holds(const kiv_pair* value) const
     {
-        if (unwatched_value_)
-            return unwatched_value_->value == value->value && unwatched_value_->unknown == value->unknown;
+        if (const kiv_pair* now = unwatched_.value) return now->value == value->value && now->unknown == value->unknown;
         if (!parts_->written) return false;
         for (std::size_t i = 0; i < parts_->last.size(); ++i)
             if (value[i].value != parts_->last[i].value || value[i].unknown != parts_->last[i].unknown)
@@ -103,6 +129,9 @@ public:
         return true;
     }
     uint32_t width() const { return width_; }
+
+    // The common case of this output, if it is one (a null value if not).
+    const UnwatchedPair& unwatched() const { return unwatched_; }
 
 private:
     struct Part {
@@ -113,19 +142,6 @@ private:
         const CellSet* readers;  // null for a shared signal
     };
 
-    // The common case: the whole of one signal of one pair that only the
-    // instance's cells read (InstanceSignals::shared is false), so no
-    // trigger waits on it: stored in place, then its readers marked, without
-    // update(). It holds what was written last.
-    void write_unwatched(kiv_pair value)
-    {
-        KELV_ASSERT(unwatched_->watched == 0);
-        kiv_pair& now = *unwatched_value_;
-        if (now.value == value.value && now.unknown == value.unknown) return;
-        now = value;
-        readers_->mark_readers();
-    }
-
     void write_parts(const kiv_pair* value);
 
     // Any other case: the parts, and what was written last.
@@ -135,9 +151,7 @@ private:
         bool written = false;
     };
 
-    kiv_signal* unwatched_ = nullptr;      // the signal of the common case, or null
-    kiv_pair* unwatched_value_ = nullptr;  // its value
-    const CellSet* readers_ = nullptr;     // its readers
+    UnwatchedPair unwatched_;
     std::unique_ptr<Parts> parts_;  // null in the common case
     uint32_t width_ = 0;
 };

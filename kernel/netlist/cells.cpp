@@ -225,15 +225,14 @@ public:
     {
         KELV_ASSERT(next_.size() == 1 && !tree.empty());
         for (const CellPlan* mux : tree) {
-            Node node{static_cast<uint32_t>(selects_.size()), {}};
-            selects_.emplace_back(mux->inputs[2], signals);
+            Node node{WordSource(mux->inputs[2], signals.storage), {}};
             for (std::size_t i = 0; i < 2; ++i) {
                 const uint32_t child = mux_in_tree(tree, mux->inputs[i]);
                 const Kind kind = child != no_cell ? Kind::node : holds_q(*mux, i, plan) ? Kind::q : Kind::leaf;
                 node.inputs[i] = {kind, kind == Kind::node ? child : static_cast<uint32_t>(leaves_.size())};
-                if (kind != Kind::node) leaves_.emplace_back(mux->inputs[i], signals);
+                if (kind != Kind::node) leaves_.emplace_back(mux->inputs[i], signals.storage);
             }
-            nodes_.push_back(node);
+            nodes_.push_back(std::move(node));
         }
     }
 
@@ -245,7 +244,7 @@ public:
         Branch branch{Kind::node, 0};
         while (branch.kind == Kind::node) {
             const Node& n = nodes_[branch.index];
-            const kiv_pair select = selects_[n.select].word();
+            const kiv_pair select = n.select.read();
             if (select.unknown != 0) {
                 next_[0] = value(branch.index);
                 return update_q();
@@ -253,7 +252,7 @@ public:
             branch = n.inputs[select.value];
         }
         if (branch.kind == Kind::q && !queued()) return;
-        next_[0] = leaves_[branch.index].word();
+        next_[0] = leaves_[branch.index].read();
         update_q();
     }
 
@@ -271,27 +270,27 @@ private:
     };
 
     struct Node {
-        uint32_t select;  // in selects_
+        WordSource select;
         Branch inputs[2];  // A, B
     };
 
     kiv_pair value(Branch branch) const
     {
-        return branch.kind == Kind::node ? value(branch.index) : leaves_[branch.index].word();
+        return branch.kind == Kind::node ? value(branch.index) : leaves_[branch.index].read();
     }
 
     // What multiplexer `node` gives: as pair_operation() does for a $mux.
     kiv_pair value(uint32_t node) const
     {
         const Node& n = nodes_[node];
-        const kiv_pair select = selects_[n.select].word();
+        const kiv_pair select = n.select.read();
         if (select.unknown == 0) return value(n.inputs[select.value]);
         return fs::mux_pair(select, value(n.inputs[1]), value(n.inputs[0]));
     }
 
+    // One pair each (WordCells::fits), read in place without an Input.
     std::vector<Node> nodes_;  // the tree's multiplexers, the one that drives D first
-    std::vector<Input> selects_;
-    std::vector<Input> leaves_;
+    std::vector<WordSource> leaves_;
 };
 
 // $adff, evaluated like a $dff at an active edge of its clock or of its

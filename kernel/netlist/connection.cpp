@@ -23,12 +23,17 @@ bool write_bits(kiv_pair* dst, uint32_t dst_bit, const kiv_pair* src, uint32_t s
 }  // namespace
 
 Input::Input(const Connection& connection, const InstanceSignals& signals, bool is_signed)
-    : buffer_(connection.constant), width_(connection.width), signed_(is_signed)
+    : width_(connection.width), signed_(is_signed)
 {
+    if (connection.form == Form::whole) whole_ = signals.storage[connection.segments[0].signal];
+    if (width_ <= 32) {
+        word_ = WordSource(connection, signals.storage);
+        return;
+    }
+    if (whole_) return;
+    wide_ = std::make_unique<Wide>(Wide{connection.constant, {}});
     for (const Segment& s : connection.segments)
-        parts_.push_back({signals.storage[s.signal], s.offset, s.at, s.count});
-    if (connection.form == Form::whole) whole_ = parts_[0].signal;
-    if (width_ <= 32) word_ = WordSource(connection, signals.storage);
+        wide_->parts.push_back({signals.storage[s.signal], s.offset, s.at, s.count});
 }
 
 UnwatchedPair::UnwatchedPair(const Connection& connection, const InstanceSignals& signals)

@@ -32,8 +32,9 @@ struct InstanceSignals {
 };
 
 // An input: reads the connection's current value. A connection that is one
-// whole signal (Form::whole) is read in place; any other is gathered into a
-// buffer that holds its constant bits.
+// whole signal (Form::whole) is read in place; any other of at most 32 bits
+// as a WordSource, and a wider one is gathered into a buffer that holds its
+// constant bits, out of line.
 class Input {
 public:
     Input(const Connection& connection, const InstanceSignals& signals, bool is_signed = false);
@@ -50,11 +51,11 @@ public:
     {
         if (whole_) return {whole_->value, width_, signed_};
         if (width_ <= 32) {
-            buffer_[0] = word_.read();
-        } else {
-            for (const Part& p : parts_) copy_bits(buffer_.data(), p.at, p.signal->value, p.offset, p.count);
+            narrow_ = word_.read();
+            return {&narrow_, width_, signed_};
         }
-        return {buffer_.data(), width_, signed_};
+        for (const Part& p : wide_->parts) copy_bits(wide_->buffer.data(), p.at, p.signal->value, p.offset, p.count);
+        return {wide_->buffer.data(), width_, signed_};
     }
 
     uint32_t width() const { return width_; }
@@ -67,10 +68,16 @@ private:
         uint32_t count;
     };
 
+    // An input of more than 32 bits that is not one whole signal.
+    struct Wide {
+        std::vector<kiv_pair> buffer;  // holds the constant bits
+        std::vector<Part> parts;
+    };
+
+    WordSource word_;  // an input of at most 32 bits; first, as word() reads it alone
     const kiv_signal* whole_ = nullptr;
-    WordSource word_;  // an input of at most 32 bits
-    std::vector<kiv_pair> buffer_;  // holds the constant bits
-    std::vector<Part> parts_;
+    std::unique_ptr<Wide> wide_;
+    kiv_pair narrow_{};  // the gathered value of an input of at most 32 bits
     uint32_t width_;
     bool signed_;
 };

@@ -225,15 +225,14 @@ public:
     {
         KELV_ASSERT(next_.size() == 1 && !tree.empty());
         for (const CellPlan* mux : tree) {
-            Node node{static_cast<uint32_t>(selects_.size()), {}};
-            selects_.emplace_back(mux->inputs[2], signals);
+            Node node{WordSource(mux->inputs[2], signals.storage), {}, {}};
             for (std::size_t i = 0; i < 2; ++i) {
                 const uint32_t child = mux_in_tree(tree, mux->inputs[i]);
-                const Kind kind = child != no_cell ? Kind::node : holds_q(*mux, i, plan) ? Kind::q : Kind::leaf;
-                node.inputs[i] = {kind, kind == Kind::node ? child : static_cast<uint32_t>(leaves_.size())};
-                if (kind != Kind::node) leaves_.emplace_back(mux->inputs[i], signals);
+                node.kinds[i] = child != no_cell ? Kind::node : holds_q(*mux, i, plan) ? Kind::q : Kind::leaf;
+                node.indices[i] = node.kinds[i] == Kind::node ? child : static_cast<uint32_t>(leaves_.size());
+                if (node.kinds[i] != Kind::node) leaves_.emplace_back(mux->inputs[i], signals.storage);
             }
-            nodes_.push_back(node);
+            nodes_.push_back(std::move(node));
         }
     }
 
@@ -242,56 +241,55 @@ public:
         count(Counter::cell_evaluations);
         // Known selects lead to one input; Q, while no update is queued,
         // needs none.
-        Branch branch{Kind::node, 0};
-        while (branch.kind == Kind::node) {
-            const Node& n = nodes_[branch.index];
-            const kiv_pair select = selects_[n.select].word();
+        for (const Node* n = &nodes_[0];;) {
+            const kiv_pair select = n->select.read();
             if (select.unknown != 0) {
-                next_[0] = value(branch.index);
+                next_[0] = value(*n);
                 return update_q();
             }
-            branch = n.inputs[select.value];
+            const Kind kind = n->kinds[select.value];
+            if (kind == Kind::node) {
+                n = &nodes_[n->indices[select.value]];
+                continue;
+            }
+            if (kind == Kind::q && !queued()) return;
+            next_[0] = leaves_[n->indices[select.value]].read();
+            return update_q();
         }
-        if (branch.kind == Kind::q && !queued()) return;
-        next_[0] = leaves_[branch.index].word();
-        update_q();
     }
 
 private:
+    // What a data input of a multiplexer is.
     enum class Kind : uint8_t {
         node,  // another multiplexer of the tree
         leaf,  // an input
         q,     // an input that is the flip-flop's Q
     };
 
-    // A data input of a multiplexer.
-    struct Branch {
-        Kind kind;
-        uint32_t index;  // in nodes_, or leaves_
-    };
-
+    // A multiplexer of the tree.
     struct Node {
-        uint32_t select;  // in selects_
-        Branch inputs[2];  // A, B
+        WordSource select;
+        uint32_t indices[2];  // A, B: in nodes_ for a node, else in leaves_
+        Kind kinds[2];
     };
 
-    kiv_pair value(Branch branch) const
+    // Data input `side` of `n`.
+    kiv_pair input(const Node& n, uint32_t side) const
     {
-        return branch.kind == Kind::node ? value(branch.index) : leaves_[branch.index].word();
+        return n.kinds[side] == Kind::node ? value(nodes_[n.indices[side]]) : leaves_[n.indices[side]].read();
     }
 
-    // What multiplexer `node` gives: as pair_operation() does for a $mux.
-    kiv_pair value(uint32_t node) const
+    // What multiplexer `n` gives: as pair_operation() does for a $mux.
+    kiv_pair value(const Node& n) const
     {
-        const Node& n = nodes_[node];
-        const kiv_pair select = selects_[n.select].word();
-        if (select.unknown == 0) return value(n.inputs[select.value]);
-        return fs::mux_pair(select, value(n.inputs[1]), value(n.inputs[0]));
+        const kiv_pair select = n.select.read();
+        if (select.unknown == 0) return input(n, select.value);
+        return fs::mux_pair(select, input(n, 1), input(n, 0));
     }
 
+    // One pair each (WordCells::fits), read in place without an Input.
     std::vector<Node> nodes_;  // the tree's multiplexers, the one that drives D first
-    std::vector<Input> selects_;
-    std::vector<Input> leaves_;
+    std::vector<WordSource> leaves_;
 };
 
 // $adff, evaluated like a $dff at an active edge of its clock or of its

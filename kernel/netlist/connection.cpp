@@ -23,30 +23,41 @@ bool write_bits(kiv_pair* dst, uint32_t dst_bit, const kiv_pair* src, uint32_t s
 }  // namespace
 
 Input::Input(const Connection& connection, const InstanceSignals& signals, bool is_signed)
-    : buffer_(connection.constant), width_(connection.width), signed_(is_signed)
+    : width_(connection.width), signed_(is_signed)
 {
+    if (connection.form == Form::whole) whole_ = signals.storage[connection.segments[0].signal];
+    if (width_ <= 32) {
+        word_ = WordSource(connection, signals.storage);
+        return;
+    }
+    if (whole_) return;
+    wide_ = std::make_unique<Wide>(Wide{connection.constant, {}});
     for (const Segment& s : connection.segments)
-        parts_.push_back({signals.storage[s.signal], s.offset, s.at, s.count});
-    if (connection.form == Form::whole) whole_ = parts_[0].signal;
-    if (width_ <= 32) word_ = WordSource(connection, signals.storage);
+        wide_->parts.push_back({signals.storage[s.signal], s.offset, s.at, s.count});
+}
+
+UnwatchedPair::UnwatchedPair(const Connection& connection, const InstanceSignals& signals)
+{
+    if (connection.form != Form::whole || connection.width > 32) return;
+    const uint32_t s = connection.segments[0].signal;
+    if (signals.shared[s]) return;
+    value = signals.storage[s]->value;
+    readers = &signals.readers[s];
+#ifdef KELV_CHECKED
+    signal = signals.storage[s];
+#endif
 }
 
 Output::Output(const Connection& connection, const InstanceSignals& signals)
-    : width_(connection.width)
+    : unwatched_(connection, signals), width_(connection.width)
 {
-    const auto readers = [&](const Segment& s) {
-        return signals.shared[s.signal] ? nullptr : &signals.readers[s.signal];
-    };
-    if (connection.form == Form::whole && width_ <= 32 && readers(connection.segments[0])) {
-        unwatched_ = signals.storage[connection.segments[0].signal];
-        unwatched_value_ = unwatched_->value;
-        readers_ = readers(connection.segments[0]);
-        return;
-    }
+    if (unwatched_.value) return;
     parts_ = std::make_unique<Parts>();
     parts_->last.resize(pairs_for(width_));
-    for (const Segment& s : connection.segments)
-        parts_->parts.push_back({signals.storage[s.signal], s.offset, s.at, s.count, readers(s)});
+    for (const Segment& s : connection.segments) {
+        const CellSet* readers = signals.shared[s.signal] ? nullptr : &signals.readers[s.signal];
+        parts_->parts.push_back({signals.storage[s.signal], s.offset, s.at, s.count, readers});
+    }
 }
 
 void Output::write_parts(const kiv_pair* value)

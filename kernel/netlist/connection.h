@@ -32,8 +32,9 @@ struct InstanceSignals {
 };
 
 // An input: reads the connection's current value. A connection that is one
-// whole signal (Form::whole) is read in place; any other is gathered into a
-// buffer that holds its constant bits.
+// whole signal (Form::whole) is read in place; any other of at most 32 bits
+// as a WordSource, and a wider one is gathered into a buffer that holds its
+// constant bits, out of line.
 class Input {
 public:
     Input(const Connection& connection, const InstanceSignals& signals, bool is_signed = false);
@@ -50,11 +51,11 @@ public:
     {
         if (whole_) return {whole_->value, width_, signed_};
         if (width_ <= 32) {
-            buffer_[0] = word_.read();
-        } else {
-            for (const Part& p : parts_) copy_bits(buffer_.data(), p.at, p.signal->value, p.offset, p.count);
+            narrow_ = word_.read();
+            return {&narrow_, width_, signed_};
         }
-        return {buffer_.data(), width_, signed_};
+        for (const Part& p : wide_->parts) copy_bits(wide_->buffer.data(), p.at, p.signal->value, p.offset, p.count);
+        return {wide_->buffer.data(), width_, signed_};
     }
 
     uint32_t width() const { return width_; }
@@ -67,12 +68,45 @@ private:
         uint32_t count;
     };
 
+    // An input of more than 32 bits that is not one whole signal.
+    struct Wide {
+        std::vector<kiv_pair> buffer;  // holds the constant bits
+        std::vector<Part> parts;
+    };
+
+    WordSource word_;  // an input of at most 32 bits; first, as word() reads it alone
     const kiv_signal* whole_ = nullptr;
-    WordSource word_;  // an input of at most 32 bits
-    std::vector<kiv_pair> buffer_;  // holds the constant bits
-    std::vector<Part> parts_;
+    std::unique_ptr<Wide> wide_;
+    kiv_pair narrow_{};  // the gathered value of an input of at most 32 bits
     uint32_t width_;
     bool signed_;
+};
+
+// The common case of a write: the whole of a signal of one pair that only
+// the instance's cells read (InstanceSignals::shared is false), so no
+// trigger waits on it: stored in place, then its readers marked, without
+// update(). The signal holds what was written last.
+struct UnwatchedPair {
+    kiv_pair* value = nullptr;  // the signal's pair; null: not the common case
+    const CellSet* readers = nullptr;
+#ifdef KELV_CHECKED
+    const kiv_signal* signal = nullptr;
+#endif
+
+    // The common case for `connection`, or one whose value is null.
+    UnwatchedPair(const Connection& connection, const InstanceSignals& signals);
+    UnwatchedPair() = default;
+
+    [[gnu::always_inline]] void write(kiv_pair written) const
+    {
+#ifdef KELV_CHECKED
+        KELV_ASSERT(signal->watched == 0);
+#endif
+        kiv_pair& now = *value;
+        if (now.value == written.value && now.unknown == written.unknown) return;
+        now = written;
+        readers->mark_readers();
+    }
 };
 
 // An output: writes a value into the connection's signals, which the cell
@@ -87,15 +121,14 @@ public:
     // once.
     void write(const kiv_pair* value)
     {
-        if (unwatched_value_) return write_unwatched(*value);
+        if (unwatched_.value) return unwatched_.write(*value);
         write_parts(value);
     }
 
     // Whether `value` is what the last write wrote.
     bool holds(const kiv_pair* value) const
     {
-        if (unwatched_value_)
-            return unwatched_value_->value == value->value && unwatched_value_->unknown == value->unknown;
+        if (const kiv_pair* now = unwatched_.value) return now->value == value->value && now->unknown == value->unknown;
         if (!parts_->written) return false;
         for (std::size_t i = 0; i < parts_->last.size(); ++i)
             if (value[i].value != parts_->last[i].value || value[i].unknown != parts_->last[i].unknown)
@@ -103,6 +136,9 @@ public:
         return true;
     }
     uint32_t width() const { return width_; }
+
+    // The common case of this output, if it is one (a null value if not).
+    const UnwatchedPair& unwatched() const { return unwatched_; }
 
 private:
     struct Part {
@@ -113,19 +149,6 @@ private:
         const CellSet* readers;  // null for a shared signal
     };
 
-    // The common case: the whole of one signal of one pair that only the
-    // instance's cells read (InstanceSignals::shared is false), so no
-    // trigger waits on it: stored in place, then its readers marked, without
-    // update(). It holds what was written last.
-    void write_unwatched(kiv_pair value)
-    {
-        KELV_ASSERT(unwatched_->watched == 0);
-        kiv_pair& now = *unwatched_value_;
-        if (now.value == value.value && now.unknown == value.unknown) return;
-        now = value;
-        readers_->mark_readers();
-    }
-
     void write_parts(const kiv_pair* value);
 
     // Any other case: the parts, and what was written last.
@@ -135,9 +158,7 @@ private:
         bool written = false;
     };
 
-    kiv_signal* unwatched_ = nullptr;      // the signal of the common case, or null
-    kiv_pair* unwatched_value_ = nullptr;  // its value
-    const CellSet* readers_ = nullptr;     // its readers
+    UnwatchedPair unwatched_;
     std::unique_ptr<Parts> parts_;  // null in the common case
     uint32_t width_ = 0;
 };

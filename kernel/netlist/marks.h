@@ -57,8 +57,8 @@ private:
     Word first_;
     bool spread_ = false;  // more_ holds a word
     bool wakes_ = false;   // it starts an evaluation
-    std::vector<Word> more_;
     Marks* marks_;
+    std::vector<Word> more_;  // last: a mark reads the other members only, the first 56 bytes
 };
 
 // The cells of an instance due for evaluation, one bit each, and the work

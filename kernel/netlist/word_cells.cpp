@@ -13,7 +13,8 @@ bool WordCells::fits(const CellPlan& cell)
     return true;
 }
 
-WordCells::WordCells(const Plan& plan, const InstanceSignals& signals) : cells_(plan.cells.size())
+WordCells::WordCells(const Plan& plan, const InstanceSignals& signals)
+    : cells_(plan.cells.size()), general_of_(plan.cells.size())
 {
     std::size_t gathers = 0;  // room first: the operands point into gathered_values_
     for (const CellPlan& cell : plan.cells)
@@ -28,8 +29,9 @@ WordCells::WordCells(const Plan& plan, const InstanceSignals& signals) : cells_(
         if (!fits(cell)) continue;
         first_operand[c] = operands_.size();
         WordCell& record = cells_[c];
-        record = {Route::in_place, cell.operation, 0, low_mask(cell.output.width), cell.inputs[0].width,
-                  static_cast<uint32_t>(gathered_.size()), nullptr, Output(cell.output, signals)};
+        record = {Route::in_place, cell.operation, static_cast<uint8_t>(cell.inputs[0].width),
+                  low_mask(cell.output.width), nullptr, UnwatchedPair(cell.output, signals)};
+        General general{static_cast<uint32_t>(gathered_.size()), 0, Output()};
         for (const Connection& input : cell.inputs) {
             WordSource source(input, signals.storage);
             if (const PairRead* in_place = source.in_place()) {
@@ -39,17 +41,28 @@ WordCells::WordCells(const Plan& plan, const InstanceSignals& signals) : cells_(
             kiv_pair* into = &gathered_values_[gathered_.size()];
             operands_.push_back({into, PairRead::both(~0u), 0});
             gathered_.push_back({std::move(source), into});
-            ++record.gathers;
-            record.route = Route::gathered;
+            ++general.gathers;
+        }
+        if (general.gathers != 0 || !record.y.value) {
+            record.route = Route::general;
+            general.y = Output(cell.output, signals);
+            general_of_[c] = static_cast<uint32_t>(general_.size());
+            general_.push_back(std::move(general));
         }
     }
     for (std::size_t c = 0; c < cells_.size(); ++c)
         if (holds(static_cast<uint32_t>(c))) cells_[c].operands = &operands_[first_operand[c]];
 }
 
-void WordCells::gather(const WordCell& cell)
+void WordCells::evaluate_general(uint32_t index)
 {
-    for (uint32_t k = cell.gather; k < cell.gather + cell.gathers; ++k) *gathered_[k].into = gathered_[k].source.read();
+    const WordCell& cell = cells_[index];
+    General& general = general_[general_of_[index]];
+    for (uint32_t k = general.gather; k < general.gather + general.gathers; ++k)
+        *gathered_[k].into = gathered_[k].source.read();
+    count(Counter::cell_evaluations);
+    const kiv_pair y = pair_operation(cell.operation, cell.operands, cell.mask, cell.a_width);
+    general.y.write(&y);
 }
 
 }  // namespace kelv::netlist

@@ -89,19 +89,19 @@ public:
     // Evaluates cell `index` of the plan if the table holds it; whether it
     // does. Inline in the loop of an evaluation (Marks::run), as cheap as a
     // cell can be: one test of the record tells a cell computed from its
-    // operands in place from one that gathers some first or that the table
-    // does not hold.
+    // operands in place into an unwatched pair from one that gathers some
+    // first, writes another output or that the table does not hold.
     [[gnu::always_inline]] bool evaluate(uint32_t index)
     {
         KELV_ASSERT(index < cells_.size());
-        WordCell& cell = cells_[index];
+        const WordCell& cell = cells_[index];
         if (cell.route != Route::in_place) [[unlikely]] {
             if (cell.route == Route::elsewhere) return false;
-            gather(cell);
+            evaluate_general(index);
+            return true;
         }
         count(Counter::cell_evaluations);
-        const kiv_pair y = pair_operation(cell.operation, cell.operands, cell.mask, cell.a_width);
-        cell.y.write(&y);
+        cell.y.write(pair_operation(cell.operation, cell.operands, cell.mask, cell.a_width));
         return true;
     }
 
@@ -115,26 +115,36 @@ private:
 
     // How a cell of the plan is evaluated.
     enum class Route : uint8_t {
-        in_place,   // from its operands in place
-        gathered,   // from its operands once the gathered ones are gathered
+        in_place,   // from its operands in place, into the unwatched pair of y
+        general,    // through general_: its gathered operands gathered first, Y written by an Output
         elsewhere,  // not by the table (a Cell object)
     };
 
+    // 32 bytes (unchecked), two to a cache line: what the evaluation of a cell reads
+    // besides its operands.
     struct WordCell {
         Route route = Route::elsewhere;
         Operation operation = Operation::buffer;
-        uint8_t gathers = 0;  // how many of its operands are gathered, from gathered_[gather] on
-        uint32_t mask = 0;    // the bits of Y
-        uint32_t a_width = 0;
-        uint32_t gather = 0;
+        uint8_t a_width = 0;
+        uint32_t mask = 0;  // the bits of Y
         const PairRead* operands = nullptr;  // A, then B and S as the operation has them, in operands_
+        UnwatchedPair y;  // Route::in_place
+    };
+
+    // The rest of a cell of Route::general.
+    struct General {
+        uint32_t gather;   // its gathered operands: gathered_[gather, gather + gathers)
+        uint32_t gathers;
         Output y;
     };
 
-    void gather(const WordCell& cell);
+    // evaluate() of a cell of Route::general.
+    void evaluate_general(uint32_t index);
 
     std::vector<WordCell> cells_;  // per cell of the plan
     std::vector<PairRead> operands_;    // of each cell in turn
+    std::vector<uint32_t> general_of_;  // per cell of the plan: its index in general_, if it has one
+    std::vector<General> general_;
     std::vector<Gathered> gathered_;
     std::vector<kiv_pair> gathered_values_;  // where the gathered operands are read in place
 };

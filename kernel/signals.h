@@ -60,7 +60,9 @@ enum class Shortcut : uint8_t { none, one_event, one_listener };
 
 }  // namespace kelv
 
-struct kiv_signal {
+// Aligned to a cache line: the fields a write and a change read (value,
+// flags, on[]) fill part of one line, the cold ones follow.
+struct alignas(64) kiv_signal {
     kiv_pair* value = nullptr;  // pairs_for(width) pairs; bits above the width are 0
     uint32_t width = 0;
     uint32_t pairs = 0;
@@ -75,15 +77,16 @@ struct kiv_signal {
     // Some trigger reacts to an edge only, so the kind of a change matters;
     // without one, every kind has the same triggers and a change uses on[0].
     bool edge_triggered = false;
+    // By kelv::Change: the start of triggers[kind], or of three empty groups
+    // when the kind has none; null while the signal has no trigger.
+    const kelv::SignalTrigger* on[kelv::change_kinds] = {};
+    // Cold from here on: what a change reads lies above, in the first line.
     // By kelv::Change: the triggers of the kind in the order they fire, one
     // group after the other: the event records, the task wait points, the
     // listeners, each in the order added and ended by a null trigger of its
     // own member; one array that a change walks without counts to load. A
     // trigger is in the lists of every change that makes its edge.
     std::vector<kelv::SignalTrigger> triggers[kelv::change_kinds];
-    // By kelv::Change: the start of triggers[kind], or of three empty groups
-    // when the kind has none; null while the signal has no trigger.
-    const kelv::SignalTrigger* on[kelv::change_kinds] = {};
     std::string name;    // hierarchical name, for messages
     std::string driver;  // name of the driver that drives it, if any
 };

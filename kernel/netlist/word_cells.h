@@ -130,10 +130,10 @@ private:
         elsewhere,  // not by the table (a Cell object)
     };
 
-    // 56 bytes (unchecked): what the evaluation of a cell reads besides its
+    // One cache line: what the evaluation of a cell reads besides its
     // operands, with the marks of Y's readers in their lowest word (no
     // CellSet to reach unless they lie in more).
-    struct WordCell {
+    struct alignas(64) WordCell {
         Route route = Route::elsewhere;
         Operation operation = Operation::buffer;
         uint8_t a_width = 0;

@@ -122,12 +122,13 @@ public:
         if (cells.wakes_ && !running_) scheduler.activate(evaluation_);
     }
 
-    // mark_readers() during an evaluation, which queues nothing, in two
-    // parts: the lowest word of the set (CellSet::first_word), and the words
-    // above it of a spread set.
-    void mark_readers(const WordMarks& marks) const
+    // mark_readers() of `cells` during an evaluation, which queues nothing,
+    // in two parts: its lowest word (`marks`, CellSet::first_word), and the
+    // words above it of a spread set.
+    void mark_readers(const WordMarks& marks, [[maybe_unused]] const CellSet& cells) const
     {
-        KELV_ASSERT(running_);
+        KELV_ASSERT(running_ && cells.marks_ == this && cells.first_.to == marks.to);
+        KELV_ASSERT(cells.first_.index >= scan_);
         marks.to->evaluate |= marks.evaluate;
         marks.to->changed |= marks.changed;
     }

@@ -109,7 +109,7 @@ public:
         const kiv_pair y = pair_operation(cell.operation, cell.operands, cell.mask, cell.a_width);
         if (std::bit_cast<uint64_t>(*cell.y) == std::bit_cast<uint64_t>(y)) return true;
         *cell.y = y;
-        marks_->mark_readers(cell.readers);
+        marks_->mark_readers(cell.readers, *cell.reader_set);
         if (cell.spread) [[unlikely]]
             marks_->mark_readers_above(*cell.reader_set);
         return true;

@@ -22,6 +22,14 @@ struct MarkWord {
 
 class Marks;
 
+// The marks of the readers of a signal in one word (CellSet::first_word),
+// none at an edge: what a write of the signal by its cell does there.
+struct WordMarks {
+    MarkWord* to;  // the word of Marks
+    uint64_t evaluate;
+    uint64_t changed;
+};
+
 // What one change of a signal does to the cells of an instance, as words of
 // the instance's marks.
 class CellSet {
@@ -42,6 +50,15 @@ public:
     // Marks the cells as a write of the signal by the cell that drives it
     // does (Marks::mark_readers).
     void mark_readers() const;
+
+    // What mark_readers() marks in the set's lowest word, and whether it
+    // marks others above it (Marks::mark_readers_above).
+    WordMarks first_word() const
+    {
+        KELV_ASSERT(first_.marks.edge == 0);
+        return {first_.to, first_.marks.evaluate, first_.marks.changed};
+    }
+    bool spread() const { return spread_; }
 
 private:
     friend class Marks;
@@ -103,6 +120,22 @@ public:
         if (cells.spread_) [[unlikely]]
             for (const CellSet::Word& w : cells.more_) apply_readers(w);
         if (cells.wakes_ && !running_) scheduler.activate(evaluation_);
+    }
+
+    // mark_readers() of `cells` during an evaluation, which queues nothing,
+    // in two parts: its lowest word (`marks`, CellSet::first_word), and the
+    // words above it of a spread set.
+    void mark_readers(const WordMarks& marks, [[maybe_unused]] const CellSet& cells) const
+    {
+        KELV_ASSERT(running_ && cells.marks_ == this && cells.first_.to == marks.to);
+        KELV_ASSERT(cells.first_.index >= scan_);
+        marks.to->evaluate |= marks.evaluate;
+        marks.to->changed |= marks.changed;
+    }
+    void mark_readers_above(const CellSet& cells) const
+    {
+        KELV_ASSERT(running_ && cells.marks_ == this);
+        for (const CellSet::Word& w : cells.more_) apply_readers(w);
     }
 
     // Calls `evaluate(index)` for the marked combinational cells, lowest

@@ -14,7 +14,7 @@ bool WordCells::fits(const CellPlan& cell)
 }
 
 WordCells::WordCells(const Plan& plan, const InstanceSignals& signals)
-    : cells_(plan.cells.size()), general_of_(plan.cells.size())
+    : marks_(signals.marks), cells_(plan.cells.size()), general_of_(plan.cells.size())
 {
     std::size_t gathers = 0;  // room first: the operands point into gathered_values_
     for (const CellPlan& cell : plan.cells)
@@ -29,8 +29,20 @@ WordCells::WordCells(const Plan& plan, const InstanceSignals& signals)
         if (!fits(cell)) continue;
         first_operand[c] = operands_.size();
         WordCell& record = cells_[c];
-        record = {Route::in_place, cell.operation, static_cast<uint8_t>(cell.inputs[0].width),
-                  low_mask(cell.output.width), nullptr, UnwatchedPair(cell.output, signals)};
+        const UnwatchedPair y(cell.output, signals);
+        record.route = Route::in_place;
+        record.operation = cell.operation;
+        record.a_width = static_cast<uint8_t>(cell.inputs[0].width);
+        record.mask = low_mask(cell.output.width);
+        if (y.value) {
+            record.y = y.value;
+            record.readers = y.readers->first_word();
+            record.spread = y.readers->spread();
+            record.reader_set = y.readers;
+#ifdef KELV_CHECKED
+            record.signal = y.signal;
+#endif
+        }
         General general{static_cast<uint32_t>(gathered_.size()), 0, Output()};
         for (const Connection& input : cell.inputs) {
             WordSource source(input, signals.storage);
@@ -43,7 +55,7 @@ WordCells::WordCells(const Plan& plan, const InstanceSignals& signals)
             gathered_.push_back({std::move(source), into});
             ++general.gathers;
         }
-        if (general.gathers != 0 || !record.y.value) {
+        if (general.gathers != 0 || !record.y) {
             record.route = Route::general;
             general.y = Output(cell.output, signals);
             general_of_[c] = static_cast<uint32_t>(general_.size());

@@ -3,6 +3,7 @@
 #ifndef KELV_NETLIST_WORD_CELLS_H
 #define KELV_NETLIST_WORD_CELLS_H
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -101,7 +102,16 @@ public:
             return true;
         }
         count(Counter::cell_evaluations);
-        cell.y.write(pair_operation(cell.operation, cell.operands, cell.mask, cell.a_width));
+        // UnwatchedPair::write, its readers' marks in the record.
+#ifdef KELV_CHECKED
+        KELV_ASSERT(cell.signal->watched == 0);
+#endif
+        const kiv_pair y = pair_operation(cell.operation, cell.operands, cell.mask, cell.a_width);
+        if (std::bit_cast<uint64_t>(*cell.y) == std::bit_cast<uint64_t>(y)) return true;
+        *cell.y = y;
+        marks_->mark_readers(cell.readers, *cell.reader_set);
+        if (cell.spread) [[unlikely]]
+            marks_->mark_readers_above(*cell.reader_set);
         return true;
     }
 
@@ -120,15 +130,23 @@ private:
         elsewhere,  // not by the table (a Cell object)
     };
 
-    // 32 bytes (unchecked), two to a cache line: what the evaluation of a cell reads
-    // besides its operands.
-    struct WordCell {
+    // One cache line: what the evaluation of a cell reads besides its
+    // operands, with the marks of Y's readers in their lowest word (no
+    // CellSet to reach unless they lie in more).
+    struct alignas(64) WordCell {
         Route route = Route::elsewhere;
         Operation operation = Operation::buffer;
         uint8_t a_width = 0;
+        bool spread = false;  // Y's readers lie in more than one word
         uint32_t mask = 0;  // the bits of Y
         const PairRead* operands = nullptr;  // A, then B and S as the operation has them, in operands_
-        UnwatchedPair y;  // Route::in_place
+        // Route::in_place: Y's unwatched pair (UnwatchedPair) and its readers
+        kiv_pair* y = nullptr;
+        WordMarks readers{};
+        const CellSet* reader_set = nullptr;
+#ifdef KELV_CHECKED
+        const kiv_signal* signal = nullptr;
+#endif
     };
 
     // The rest of a cell of Route::general.
@@ -141,6 +159,7 @@ private:
     // evaluate() of a cell of Route::general.
     void evaluate_general(uint32_t index);
 
+    Marks* marks_ = nullptr;
     std::vector<WordCell> cells_;  // per cell of the plan
     std::vector<PairRead> operands_;    // of each cell in turn
     std::vector<uint32_t> general_of_;  // per cell of the plan: its index in general_, if it has one

@@ -5,17 +5,16 @@
 // when it closes.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <string>
-#include <functional>
 #include <vector>
 
 #include "design_error.h"
 #include "design_limits.h"
 #include "document.h"
+#include "name_index.h"
 #include "quote.h"
 
 namespace kelv {
@@ -351,33 +350,19 @@ private:
     }
 
     // Adds `k`, the key of member `count` of the innermost object (its
-    // members from `start` on), to the object's table of keys by hash;
-    // false if it has the key already. From its hashed_keys-th key on, an
-    // object has a table of its own, made anew as it grows.
+    // members from `start` on), to the object's index of keys; false if it
+    // has the key already. From its hashed_keys-th key on, an object has an
+    // index of its own.
     bool hashed(uint32_t start, std::string_view k, std::size_t count)
     {
-        if (slots_.size() < depth_) slots_.resize(depth_);
-        std::vector<uint32_t>& slots = slots_[depth_ - 1];
-        if (count == hashed_keys || 2 * (count + 1) > slots.size()) {
-            slots.assign(std::bit_ceil(4 * count), 0);
-            for (std::size_t i = 0; i < count; ++i) add_slot(slots, start, members_[start + i].key, i);
+        if (keys_.size() < depth_) keys_.resize(depth_);
+        NameIndex& keys = keys_[depth_ - 1];
+        const auto key_of = [&](uint32_t i) { return members_[start + i].key; };
+        if (count == hashed_keys) {
+            keys.reset(count);
+            for (uint32_t i = 0; i < count; ++i) keys.insert(key_of(i), i, key_of);
         }
-        return add_slot(slots, start, k, count);
-    }
-
-    // Puts member `index` (from `start`) of key `k` into `slots`, its
-    // index + 1 at the first free slot from the key's hash on (0: free);
-    // false if a member there has the key.
-    bool add_slot(std::vector<uint32_t>& slots, uint32_t start, std::string_view k, std::size_t index) const
-    {
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t s = std::hash<std::string_view>{}(k) & mask;; s = (s + 1) & mask) {
-            if (slots[s] == 0) {
-                slots[s] = static_cast<uint32_t>(index + 1);
-                return true;
-            }
-            if (members_[start + slots[s] - 1].key == k) return false;
-        }
+        return keys.insert(k, static_cast<uint32_t>(count), key_of) == NameIndex::none;
     }
 
     // The string, number or literal at p_.
@@ -550,7 +535,7 @@ private:
     std::size_t depth_ = 0;
     std::vector<JsonValue> elements_;  // of the open lists
     std::vector<JsonMember> members_;  // of the open objects
-    std::vector<std::vector<uint32_t>> slots_;  // by depth: an open object's table of keys (hashed)
+    std::vector<NameIndex> keys_;  // by depth: an open object's index of keys (hashed)
 };
 
 JsonDocument parse_document(const std::string& file, std::string_view text)

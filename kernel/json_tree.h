@@ -25,7 +25,6 @@ public:
     enum class Kind : uint8_t { null, boolean, signed_integer, unsigned_integer, floating, string, array, object };
 
     Kind kind() const { return kind_; }
-    bool is_null() const { return kind_ == Kind::null; }
     bool is_boolean() const { return kind_ == Kind::boolean; }
     bool is_number() const { return is_integer() || kind_ == Kind::floating; }
     // A signed or unsigned integer.

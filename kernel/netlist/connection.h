@@ -137,9 +137,6 @@ public:
     }
     uint32_t width() const { return width_; }
 
-    // The common case of this output, if it is one (a null value if not).
-    const UnwatchedPair& unwatched() const { return unwatched_; }
-
 private:
     struct Part {
         kiv_signal* signal;
